@@ -1,0 +1,245 @@
+#include "control/controller.h"
+
+#include <cmath>
+
+#include "control/globals.h"
+#include "engine/harm.h"
+#include "engine/schedule.h"
+#include "exchange/records.h"
+#include "knowledge/algorithms.h"
+#include "knowledge/criteria.h"
+#include "knowledge/events.h"
+#include "knowledge/history.h"
+#include "model/calendars.h"
+#include "model/production_program.h"
+#include "model/production_system.h"
+
+namespace zorv {
+
+std::string ElapsedText(DateTime from, DateTime to) {
+    int64_t ms = DateTimeToMs(to) - DateTimeToMs(from);
+    if (ms < 0) ms = -ms;
+    int64_t days = ms / MsPerDay;
+    int64_t rest = ms % MsPerDay;
+    return std::to_string(days) + "," + FormatClock(MsToDateTime(rest));
+}
+
+O_S::O_S() : Clock(&NowDateTime) {
+    LogDT = Clock();
+}
+
+O_S::~O_S() = default;
+
+// ---------------------------------------------------------------- time base
+
+void O_S::SetCzasZero(DateTime dt) { czas_zero = DropMilliseconds(dt); }
+
+void O_S::SetJednostkaCzasu(const J_C& u) { jedn_czasu = u; }
+
+DateTime O_S::IncJednostkeCzasu(DateTime dt, int32_t liczba) const {
+    return zorv::IncJednostkeCzasu(jedn_czasu, dt, liczba);
+}
+
+double O_S::JednostekCzasuBetween(DateTime dtBazowa, DateTime data) const {
+    return zorv::JednostekCzasuBetween(jedn_czasu, dtBazowa, data);
+}
+
+int32_t O_S::DTToInt(DateTime dt) const {
+    double v = JednostekCzasuBetween(czas_zero, dt);
+    if (dt < czas_zero) v = -v;
+    return Clamp32(TruncI(v));
+}
+
+// ---------------------------------------------------------------- run log
+
+std::string O_S::Stamp(DateTime from) const {
+    DateTime now = Clock();
+    return FormatStamp(now) + " " + " (+ " + ElapsedText(from, now);
+}
+
+void O_S::LogAddText(const std::string& s) {
+    if (!Log_Rejestracja) return;
+    Log.push_back(s);
+}
+
+void O_S::LogAddTime(const std::string& s) {
+    if (!Log_Rejestracja) return;
+    Log.push_back(Stamp(LogDT) + ")   " + s);
+    LogDT = Clock();
+}
+
+void O_S::LogAddTime_2(const std::vector<std::string>& lines) {
+    if (!Log_Rejestracja) return;
+    Log.push_back(Stamp(LogDT) + "):");
+    for (const auto& l : lines) Log.push_back(l);
+    LogDT = Clock();
+}
+
+void O_S::LogAddRoznica(DateTime dt0, const std::string& s) {
+    if (!Log_Rejestracja) return;
+    Log.push_back(Stamp(dt0) + ") - " + s);
+}
+
+void O_S::LogSetDTNow() {
+    if (!Log_Rejestracja) return;
+    LogDT = Clock();
+}
+
+// ---------------------------------------------------------------- stop timer
+
+void O_S::ProcessMessages() {
+    if (!stopTimerEnabled) return;
+    int64_t now = DateTimeToMs(Clock());
+    if (lastStopCheckMs_ >= 0 && now - lastStopCheckMs_ < 1000) return;
+    lastStopCheckMs_ = now;
+    StopTimerCheck();
+}
+
+void O_S::StopTimerCheck() {
+    if (MaxCzasTworzeniaRozwiazania < 1) return;
+    int64_t ms = DateTimeToMs(Clock()) - DateTimeToMs(CzasRozpoczeciaObliczen);
+    int64_t minutes = ms / 60000;  // whole minutes, truncated
+    if (minutes > MaxCzasTworzeniaRozwiazania) {
+        Stop = true;
+        StopPrzedCzasem = true;
+        stopTimerEnabled = false;
+        GeneratorEnd();
+    }
+}
+
+// ---------------------------------------------------------------- structures
+
+void O_S::KonstruktoryQMX() {
+    Globals& g = G();
+    g.bazaKalendarzy = std::make_unique<TBazaKalendarzy>();
+    g.systemProdukcyjny = std::make_unique<TSystemProdukcyjny>();
+    g.programProdukcji = std::make_unique<TProgramProdukcji>();
+    g.historia = std::make_unique<THistoriaRS>();
+    g.bazaAlgorytmow = std::make_unique<TBazaAlgorytmow>();
+    g.bufor = std::make_unique<BUFOR>();
+    g.bazaReakcji = std::make_unique<TBazaReakcji>();
+    g.bazaKryteriow = std::make_unique<TBaza_Kryteriow>();
+    g.tablicaZdarzen = std::make_unique<TTablicaZdarzen>();
+}
+
+bool O_S::QMX_LikwidacjaStrukturObiektowych() {
+    BazaAlgorytmow().Czyszczenie();
+    Bufor().Czyszczenie();
+    BazaReakcji().Czyszczenie();
+    BazaKryteriow().Czyszczenie();
+    TablicaZdarzen().Czyszczenie();
+    Historia().Czyszczenie();
+    ProgramProdukcji().Czyszczenie();
+    SystemProdukcyjny().Czyszczenie();
+    BazaKalendarzy().Czyszczenie();
+    return true;
+}
+
+bool O_S::QMX_TworzenieNowejStrukturyObiektowej(int32_t LiczbaKalendarzy, int32_t LiczbaStanowisk,
+                                                int32_t LiczbaZlecen, int32_t LiczbaProcesow,
+                                                int32_t LiczbaOperacjiMin, int32_t LiczbaOperacjiMax,
+                                                int32_t LiczbaGrupKomp, int32_t LiczbaPracownikow) {
+    TProgramProdukcji& prog = ProgramProdukcji();
+    prog.LiczbaInstancjiPrzerw = 0;
+    prog.LiczbaInstancjiZlecen = 0;
+    prog.LiczbaInstancjiOkresow = 0;
+    prog.IndexOstatniegoProcesu = 0;
+    if (Stop) return false;
+
+    TBazaKalendarzy& kal = BazaKalendarzy();
+    for (int32_t i = 0; i < LiczbaKalendarzy; ++i) {
+        TKalendarz* k = kal.DodajKalendarz(nullptr);
+        k->KopiujOkres_DodajPozytywny(nullptr, k->ListaOkresowCyklicznych);
+    }
+    TKalendarz* pierwszy = kal.ListaKalendarzy.empty() ? nullptr : kal.ListaKalendarzy.front().get();
+
+    TSystemProdukcyjny& sys = SystemProdukcyjny();
+    for (int32_t i = 1; i <= LiczbaStanowisk; ++i) {
+        TStanowisko* s = sys.DodajStanowisko(nullptr, pierwszy);
+        s->Nazwa = "Stanowisko  " + std::to_string(i);
+        s->Kod = "RM" + std::to_string(i);
+        s->Workcenter = "WCR" + std::to_string(i);
+    }
+    prog.KopiujStanowiskaZSystemu();
+
+    // Orders and processes of generated test data: each process gets the least number
+    // of operations, each order the next process in turn.
+    for (int32_t p = 0; p < LiczbaProcesow; ++p) {
+        TProcesTech* pt = prog.DodajProcesT(nullptr, true, false, true);
+        int32_t n = LiczbaOperacjiMin > 0 ? LiczbaOperacjiMin : (LiczbaOperacjiMax > 0 ? 1 : 0);
+        for (int32_t o = 0; o < n; ++o) pt->DodajOperacje(true);
+    }
+    for (int32_t z = 0; z < LiczbaZlecen && !prog.ListaProcesowT.empty(); ++z)
+        prog.DodajZlecenieP(prog.ListaProcesowT[z % prog.ListaProcesowT.size()].get(), nullptr, true);
+
+    TBaza_Kryteriow& kr = BazaKryteriow();
+    kr.DodajEksperta();
+    kr.DodajDomyslneGrupyKryteriow();
+
+    for (int32_t i = 0; i < LiczbaGrupKomp; ++i) sys.DodajGrupeKompetencji(nullptr);
+    for (int32_t i = 0; i < LiczbaPracownikow; ++i) sys.DodajPracownika(nullptr, pierwszy);
+    return !Stop;
+}
+
+// ---------------------------------------------------------------- generation
+
+bool O_S::GeneratorStart() {
+    Stop = false;
+    li = 0;
+    oldLi = 0;
+    StartSymulacji = Clock();
+    return true;
+}
+
+bool O_S::GeneratorEnd() { return true; }
+
+void O_S::GenerujHarmonogramy() {
+    if (!Uwagi.empty()) return;
+    DateTime start = Clock();
+    LogAddTime("Start Generatora");
+    if (MaxCzasTworzeniaRozwiazania <= 0) {
+        stopTimerEnabled = false;
+    } else {
+        stopTimerEnabled = true;
+        CzasRozpoczeciaObliczen = Clock();
+        lastStopCheckMs_ = DateTimeToMs(CzasRozpoczeciaObliczen);
+    }
+    LogSetDTNow();
+    QMX_Harmonogramowanie();
+    LogAddRoznica(start, "koniec (całkowity czas trwania");
+}
+
+void O_S::QMX_Harmonogramowanie() {
+    try {
+        GeneratorStart();
+        LogAddTime("przyg. struktur");
+        BazaAlgorytmow().Czyszczenie();
+        Historia().Czyszczenie();
+
+        auto krok = [&](const char* tekst, auto&& akcja) {
+            CoJestTerazWykonywane = tekst;
+            ProcessMessages();
+            LogAddTime(tekst);
+            if (!Stop) akcja();
+        };
+        krok("Sprawdzanie zasobów", [] { ProgramProdukcji().SprawdzanieZasobow(); });
+        krok("Wskaźniki oceny", [] { ProgramProdukcji().WyznMinimalnychWskaznikow(); });
+        ReschedulingOffset = static_cast<uint16_t>(UstGenDanych.ReschedulingOffset);
+        TablicaZdarzen().SetCzas(0);
+        krok("Kalendarz", [] { BazaKalendarzy().TworzenieListyPrzerw(); });
+        krok("Przerwy syst", [] { SystemProdukcyjny().TworzenieListyPrzerw(); });
+        krok("Przyg. algorytmów", [] { BazaAlgorytmow().TworzenieListyAlgorytmow(); });
+        krok("Rozpoczęcie harmonogramowania", [] { BazaAlgorytmow().HarmonogramowanieZCreate(); });
+
+        CoJestTerazWykonywane = "Zakończenie harmonogramowania";
+        ProcessMessages();
+        GeneratorEnd();
+        // The file interface writes its output file here; with no user to pick a file in
+        // library mode, nothing is written.
+    } catch (...) {
+        Stop = false;
+        GeneratorEnd();
+    }
+}
+
+}  // namespace zorv

@@ -1,0 +1,111 @@
+// The one controller of the library: settings, time base, stop flags, the input record
+// of the last intake, the generation pipeline and its time limit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/settings.h"
+#include "control/timebase.h"
+
+namespace zorv {
+
+struct TDaneWejsciowe;
+
+struct O_S {
+    O_S();
+    ~O_S();
+    O_S(const O_S&) = delete;
+    O_S& operator=(const O_S&) = delete;
+
+    // Fields in declaration order (interactive-only fields are left out).
+    int32_t li = 0, oldLi = 0;
+    bool Stop = false;
+    bool StopPrzedCzasem = false;
+    bool TrybJSON = false;
+    bool PlanowanieOperacjiPrzypietych = false;
+    bool PlanowanieOperacjiZablokowanych = false;
+    bool Log_Rejestracja = false;
+    bool JsonWy_TylkoSkonczoneZlecenia = true;
+    int32_t CorvaneDataStop = 0;
+    int32_t MaxCzasTworzeniaRozwiazania = 0;
+    DateTime CzasRozpoczeciaObliczen = 0;
+    uint16_t WyszukiwanieWariantow = 2;
+    uint16_t RozmiarListyH = 0;
+    uint16_t ReschedulingOffset = 0;
+    std::string CoJestTerazWykonywane;
+    std::string CoJestTerazWykonywane_szczegoly;
+    std::string PlikIn, PlikOut;
+    std::string Komentarz;
+    std::string Uwagi;
+    std::vector<std::string> Log;
+    std::vector<std::string> tslG;
+    DateTime LogDT = 0;
+    DateTime StartSymulacji = 0;
+    Ustawienia_INI UstawieniaINI;
+    Ustawienia_INI_wykresy UstawieniaINI_wykresy;
+    Ustawienia_INI_MZ UstawieniaINI_MZ;
+    Ustawienia_Generator UstGenDanych;
+    Ustawienia_PlikZDanymi UstawieniaPlikZDanymi;
+    std::unique_ptr<TDaneWejsciowe> wDaneWejsciowe;
+    bool Force_backward = false;
+    DateTime czas_zero = 0;
+    J_C jedn_czasu;
+
+    // Owner settings read at load (section Main of the settings file).
+    UstawieniaWlasciciela Wlasciciel;
+    // Package symbol and the other values of the full settings read.
+    UstawieniaOgolne Ogolne;
+
+    // Clock used for every "now" of the controller; tests replace it.
+    std::function<DateTime()> Clock;
+
+    // --- time base ---
+    void SetCzasZero(DateTime dt);
+    void SetJednostkaCzasu(const J_C& u);
+    DateTime IncJednostkeCzasu(DateTime dt, int32_t liczba) const;
+    double JednostekCzasuBetween(DateTime dtBazowa, DateTime data) const;
+    // Integer time -> date-time from time zero, and back (truncated).
+    DateTime IntToDT(int32_t t) const { return IncJednostkeCzasu(czas_zero, t); }
+    int32_t DTToInt(DateTime dt) const;
+
+    // --- run log (does nothing while Log_Rejestracja is false) ---
+    void LogAddText(const std::string& s);
+    void LogAddTime(const std::string& s);
+    void LogAddTime_2(const std::vector<std::string>& lines);
+    void LogAddRoznica(DateTime dt0, const std::string& s);
+    void LogSetDTNow();
+
+    // --- generation ---
+    void SetForceBackward(bool v) { Force_backward = v; }
+    void KonstruktoryQMX();
+    void GenerujHarmonogramy();
+    void QMX_Harmonogramowanie();
+    bool GeneratorStart();
+    bool GeneratorEnd();
+    bool QMX_LikwidacjaStrukturObiektowych();
+    bool QMX_TworzenieNowejStrukturyObiektowej(int32_t LiczbaKalendarzy, int32_t LiczbaStanowisk,
+                                               int32_t LiczbaZlecen, int32_t LiczbaProcesow,
+                                               int32_t LiczbaOperacjiMin, int32_t LiczbaOperacjiMax,
+                                               int32_t LiczbaGrupKomp, int32_t LiczbaPracownikow);
+
+    // Cooperative point: lets the stop check of the time limit run (at most once a
+    // second by the clock). Every long loop of the engine calls it where the host's
+    // pending messages would run.
+    void ProcessMessages();
+    // The stop check itself (the handler of the one-second stop timer).
+    void StopTimerCheck();
+    bool stopTimerEnabled = false;
+
+   private:
+    std::string Stamp(DateTime from) const;
+    int64_t lastStopCheckMs_ = -1;
+};
+
+// Whole days and "hh.nn.ss.zzz" of the time between two instants, as the log writes it.
+std::string ElapsedText(DateTime from, DateTime to);
+
+}  // namespace zorv

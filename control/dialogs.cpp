@@ -1,0 +1,37 @@
+#include "control/dialogs.h"
+
+#include <sys/stat.h>
+
+#include "control/controller.h"
+#include "control/globals.h"
+
+namespace zorv {
+
+namespace {
+DialogLayer g_headless;
+DialogLayer* g_layer = &g_headless;
+
+bool FileExists(const std::string& p) {
+    struct stat st;
+    return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+}  // namespace
+
+DialogLayer& Dialogi() { return *g_layer; }
+void UstawDialogi(DialogLayer* warstwa) { g_layer = warstwa ? warstwa : &g_headless; }
+
+bool PobierzDaneZPliku() {
+    O_S& os = OS();
+    if (!os.PlikIn.empty() && !FileExists(os.PlikIn)) os.PlikIn.clear();
+    if (os.PlikIn.empty()) {
+        // The user would pick the data file here; without one, nothing is read.
+        auto wybor = Dialogi().WybierzPlikDoOdczytu("*.xml;*.mro");
+        if (!wybor || !FileExists(*wybor)) return false;
+        os.PlikIn = *wybor;
+    }
+    // Reading the XML exchange file is not available in this version: the model stays
+    // as it is and no generation runs.
+    return false;
+}
+
+}  // namespace zorv

@@ -1,0 +1,163 @@
+// The fourteen C exports of the shared library. Each one is a thin, noexcept wrapper
+// that hands its argument to the controller, the intake or the output and never lets
+// an exception or an abort reach the host.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "control/controller.h"
+#include "control/dialogs.h"
+#include "control/globals.h"
+#include "control/text.h"
+#include "exchange/intake.h"
+#include "exchange/output.h"
+#include "zorv_Lib.h"
+
+namespace {
+
+// Library load and unload: the process-wide objects live from dlopen to dlclose.
+__attribute__((constructor)) void ZorvLoad() {
+    try {
+        zorv::InitLibrary();
+    } catch (...) {
+    }
+}
+
+__attribute__((destructor)) void ZorvUnload() {
+    try {
+        zorv::ShutdownLibrary();
+    } catch (...) {
+    }
+}
+
+bool Ready() { return zorv::LibraryInitialised(); }
+
+// Copies a UTF-16 text into a new malloc'd, zero-terminated allocation (nullptr when
+// out of memory).
+char16_t* NewWide(const std::u16string& s) {
+    auto* p = static_cast<char16_t*>(std::malloc((s.size() + 1) * sizeof(char16_t)));
+    if (!p) return nullptr;
+    std::memcpy(p, s.data(), s.size() * sizeof(char16_t));
+    p[s.size()] = 0;
+    return p;
+}
+
+char* NewNarrow(const std::string& s) {
+    auto* p = static_cast<char*>(std::malloc(s.size() + 1));
+    if (!p) return nullptr;
+    std::memcpy(p, s.data(), s.size());
+    p[s.size()] = 0;
+    return p;
+}
+
+std::string FromWide(const char16_t* s) {
+    if (!s) return {};
+    size_t n = 0;
+    while (s[n]) ++n;
+    return zorv::Utf16ToUtf8(std::u16string_view(s, n));
+}
+
+}  // namespace
+
+extern "C" {
+
+void DaneWejscioweJSON(const char* json) noexcept {
+    if (!Ready()) return;
+    try {
+        zorv::DaneWejscioweJSON_Wczytaj(json ? std::string(json) : std::string());
+    } catch (...) {
+    }
+}
+
+void ParametryHarmJSON(const char* json) noexcept {
+    if (!Ready() || !json) return;
+    try {
+        zorv::ParametryHarmJSON_Wczytaj(json);
+    } catch (...) {
+    }
+}
+
+void KryteriaHarmJSON(const char* json) noexcept {
+    if (!Ready() || !json) return;
+    try {
+        zorv::KryteriaHarmJSON_Wczytaj(json);
+    } catch (...) {
+    }
+}
+
+void MaksymalnyCzasGenerowania(int32_t minutes) noexcept {
+    if (!Ready()) return;
+    zorv::OS().MaxCzasTworzeniaRozwiazania = minutes;
+}
+
+void Generuj_S(char16_t** slot) noexcept {
+    if (!Ready()) return;
+    try {
+        std::string out = zorv::GenerujIWypisz(true);
+        if (!slot) return;
+        char16_t* text = NewWide(zorv::Utf8ToUtf16(out));
+        std::free(*slot);
+        *slot = text;
+    } catch (...) {
+    }
+}
+
+void Generuj_AS(char** slot) noexcept {
+    if (!Ready()) return;
+    try {
+        std::string out = zorv::GenerujIWypisz(false);
+        if (!slot) return;
+        char* text = NewNarrow(out);
+        std::free(*slot);
+        *slot = text;
+    } catch (...) {
+    }
+}
+
+char16_t* Generuj_P(void) noexcept {
+    if (!Ready()) return nullptr;
+    try {
+        return NewWide(zorv::Utf8ToUtf16(zorv::GenerujIWypisz(false)));
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+void FreePChar(char16_t* text) noexcept { std::free(text); }
+
+void Aps_wejsciowy(const char16_t* path) noexcept {
+    if (!Ready()) return;
+    try {
+        zorv::OS().PlikIn = FromWide(path);
+    } catch (...) {
+    }
+}
+
+void Aps_wyjsciowy(const char16_t* path) noexcept {
+    if (!Ready()) return;
+    try {
+        zorv::OS().PlikOut = FromWide(path);
+    } catch (...) {
+    }
+}
+
+void PobierzDanePrzezOpenDialog(void) noexcept {
+    if (!Ready()) return;
+    try {
+        zorv::PobierzDaneZPliku();
+    } catch (...) {
+    }
+}
+
+int32_t ShowAboutForm(void) noexcept { return zorv::Dialogi().PokazOknoInformacji(); }
+
+int32_t Po(void) noexcept {
+    return zorv::Dialogi().Komunikat("tekst z procedury w bibliotekce DLL!", "Witam!");
+}
+
+const char16_t* wpd(void) noexcept {
+    static const char16_t kText[] = u"wynik działania funkcji z biblioteki DLL";
+    return kText;
+}
+
+}  // extern "C"

@@ -1,0 +1,23 @@
+// Result output: the schedules of the history's current list as one output document.
+#pragma once
+
+#include <string>
+
+namespace zorv {
+
+struct TDaneWyjsciowe;
+struct TDaneWejsciowe;
+
+// Fills an empty output record from the current list of schedules; always true.
+bool ZapisDanychDoStruktury_CorvaneJSON(TDaneWyjsciowe& wy);
+
+// Control check of the planned times against the input record; annotates the output
+// in place and returns true when no error was found.
+bool KontrolaUstawieniaOperacji(const TDaneWejsciowe& we, TDaneWyjsciowe& wy);
+
+// One generation export: runs the generation, builds the output record, runs the
+// control check (with kontrola, only when an input record exists) and returns the JSON
+// text (UTF-8). With kontrola the input record is released afterwards.
+std::string GenerujIWypisz(bool kontrola);
+
+}  // namespace zorv

@@ -1,0 +1,121 @@
+/*
+ * zorv_Lib — production-scheduling engine, C interface.
+ *
+ * The library is loaded by a host (an ERP client) and driven through exactly fourteen
+ * exported functions. All state is process-wide: loading the library creates one
+ * controller and the global model objects; unloading frees them. The library is
+ * single-threaded: call every export from the thread that loaded it, one call at a time.
+ * No export reports failure through its result; problems reach the host as flags and
+ * remarks ("Poprawnosc", "Uwagi") inside the output document.
+ *
+ * Text widths on this platform:
+ *   - narrow text is UTF-8, zero-terminated (char);
+ *   - wide text is UTF-16, zero-terminated (char16_t).
+ *
+ * Calling order for the JSON interface:
+ *   1. DaneWejscioweJSON  once per planning run (replaces the model and all schedules);
+ *   2. ParametryHarmJSON  before generation (selects the scheduling rules; persists);
+ *   3. KryteriaHarmJSON   after DaneWejscioweJSON (weights reach the expert the intake made);
+ *   4. MaksymalnyCzasGenerowania  any time before generation (persists);
+ *   5. one of Generuj_S, Generuj_AS, Generuj_P; after Generuj_P, FreePChar on its result.
+ * Generuj_S releases the input record at its end, so a further Generuj_S needs a new
+ * DaneWejscioweJSON; Generuj_AS and Generuj_P may be repeated on the same model.
+ *
+ * Input texts are read during the call; the library keeps its own copies.
+ */
+#ifndef ZORV_LIB_H
+#define ZORV_LIB_H
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#else
+#include <uchar.h>
+#endif
+
+#ifdef __cplusplus
+#define ZORV_NOEXCEPT noexcept
+#else
+#define ZORV_NOEXCEPT
+#endif
+
+#if defined(__GNUC__)
+#define ZORV_API __attribute__((visibility("default")))
+#else
+#define ZORV_API
+#endif
+
+/* Input intake. `json` is the input document (type "uStrukturaAPS.TDaneWejsciowe"),
+ * UTF-8. Parses it, searches the precedence relations for cycles (a cycle rejects the
+ * input: generation then returns a placeholder schedule whose remarks list the cycles),
+ * fixes time zero at the moment of the call with a time unit of one minute, rebuilds the
+ * whole production model and forces the library-mode settings. Text that cannot be read
+ * leaves the previous model, schedules and notes in place and no input record. A null
+ * pointer counts as unreadable text. */
+ZORV_API void DaneWejscioweJSON(const char* json) ZORV_NOEXCEPT;
+
+/* Schedule parameters (type "uStrukturaAPS.TParametryHarmonogramu"), UTF-8: which
+ * priority rules run and the iterations of the pseudo-random rule. Without a call no
+ * rule is selected. Unreadable text keeps the previous settings. */
+ZORV_API void ParametryHarmJSON(const char* json) ZORV_NOEXCEPT;
+
+/* Criteria weights (type "uStrukturaAPS.TKryteriaOcen"), UTF-8. Call after
+ * DaneWejscioweJSON. Unreadable text keeps the previous weights. */
+ZORV_API void KryteriaHarmJSON(const char* json) ZORV_NOEXCEPT;
+
+/* Time limit of one generation in minutes; 0 or less means none. Persists. The stop
+ * comes at the first check after more than `minutes` whole minutes have passed. */
+ZORV_API void MaksymalnyCzasGenerowania(int32_t minutes) ZORV_NOEXCEPT;
+
+/* Runs generation and writes the output document (type
+ * "uStrukturaAPS.TDaneWyjsciowe"), UTF-16, into *slot, after checking the planned times
+ * against the input (the control check). Then releases the input record.
+ * `slot` is the host's string variable: it must hold NULL or a text this library put there
+ * earlier (through Generuj_S); the library frees that previous text and stores a new
+ * allocation, which belongs to the variable. Free the last one with FreePChar.
+ * A NULL `slot` runs generation and discards the text. */
+ZORV_API void Generuj_S(char16_t** slot) ZORV_NOEXCEPT;
+
+/* As Generuj_S, with UTF-8 text and without the control check; the input record stays.
+ * *slot must hold NULL or a text stored by Generuj_AS; free the last one with
+ * FreePChar((char16_t*)text) or by passing the slot again. */
+ZORV_API void Generuj_AS(char** slot) ZORV_NOEXCEPT;
+
+/* Runs generation and returns the output document (UTF-16) in a new allocation that
+ * belongs to the host; pass it exactly once to FreePChar. No control check. */
+ZORV_API char16_t* Generuj_P(void) ZORV_NOEXCEPT;
+
+/* Releases a text returned by Generuj_P (or stored by Generuj_S / Generuj_AS).
+ * A null pointer is ignored. */
+ZORV_API void FreePChar(char16_t* text) ZORV_NOEXCEPT;
+
+/* Paths of the XML file interface, UTF-16; stored as given (a null pointer clears). */
+ZORV_API void Aps_wejsciowy(const char16_t* path) ZORV_NOEXCEPT;
+ZORV_API void Aps_wyjsciowy(const char16_t* path) ZORV_NOEXCEPT;
+
+/* Loads the model from the XML data file named by Aps_wejsciowy and runs generation.
+ * When no input path is set, or the file does not exist, a file would be picked in an
+ * open-file dialog; in library mode there is no user to ask, so the dialog answers
+ * "cancelled" and the call returns without reading or generating anything.
+ * Reading the XML exchange file is not supported yet: with an existing file the call
+ * also returns without effect. */
+ZORV_API void PobierzDanePrzezOpenDialog(void) ZORV_NOEXCEPT;
+
+/* Information window of the interactive face. The library is headless: nothing is
+ * shown and the result is always 1 (the window's "OK" result). */
+ZORV_API int32_t ShowAboutForm(void) ZORV_NOEXCEPT;
+
+/* Test export: the interactive face shows a message box here. The library is headless:
+ * nothing is shown and the result is always 1 (the "OK" answer). */
+ZORV_API int32_t Po(void) ZORV_NOEXCEPT;
+
+/* Test export: returns the constant text "wynik działania funkcji z biblioteki DLL"
+ * (UTF-16). The same static pointer on every call; never free it. */
+ZORV_API const char16_t* wpd(void) ZORV_NOEXCEPT;
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORV_LIB_H */

@@ -1,0 +1,29 @@
+#include "knowledge/events.h"
+
+#include "control/controller.h"
+#include "control/globals.h"
+
+namespace zorv {
+
+void TTablicaZdarzen::SetCzas(int32_t value) {
+    czas_ = value;
+    czas_dt = OS().IncJednostkeCzasu(OS().czas_zero, value);
+}
+
+void TTablicaZdarzen::Czyszczenie() {
+    ListaZdarzen.clear();
+    ListaTypowZaklocen.clear();
+}
+
+void BUFOR::DodajPunkt(long double x1, double y1) {
+    Lista.push_back({x1, y1});
+    if (ListaMax.empty() || y1 >= max) { ListaMax.push_back({x1, y1}); max = y1; }
+    if (ListaMin.empty() || y1 <= min) { ListaMin.push_back({x1, y1}); min = y1; }
+}
+
+void BUFOR::Czyszczenie() {
+    Lista.clear(); ListaMax.clear(); ListaMin.clear();
+    max = 0; min = 0;
+}
+
+}  // namespace zorv

@@ -1,0 +1,54 @@
+// Event table (current time "now" of every window rule), disturbance events, the
+// reaction base, and the progress buffer of the searching algorithms.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/timebase.h"
+
+namespace zorv {
+
+class TZdarzenie {
+   public:
+    int32_t CzasWystapienia = 0;
+    int32_t PrzewCzasTrwZakl = 0;
+    bool Zalatwione = false;
+    std::string TypZaklocenia, Opis, IdZakl, IdHStanowiska, IdHZlecenia, IdHProcesu, IdOperacji, KodReakcji;
+};
+
+class TTablicaZdarzen {
+   public:
+    int32_t LiczbaInstancjiZaklocen = 0;
+    int32_t Ofset = 0;
+    std::vector<std::string> ListaTypowZaklocen;
+    std::vector<std::unique_ptr<TZdarzenie>> ListaZdarzen;
+    bool WprowadzanieZdarzeniaDoSystemu = false;
+    int32_t czas_ = 0;
+    DateTime czas_dt = 0;
+
+    void SetCzas(int32_t value);
+    void Czyszczenie();
+};
+
+class TBazaReakcji {
+   public:
+    void Czyszczenie() {}
+};
+
+struct BUFOR_Punkt {
+    long double x = 0;
+    double y = 0;
+};
+
+class BUFOR {
+   public:
+    double max = 0, min = 0;
+    std::vector<BUFOR_Punkt> Lista, ListaMax, ListaMin;
+    void DodajPunkt(long double x1, double y1);
+    void Czyszczenie();
+};
+
+}  // namespace zorv

@@ -1,0 +1,31 @@
+#include "model/production_program.h"
+
+#include "model/production_system.h"
+
+namespace zorv {
+
+TOperacjaTech::TOperacjaTech() = default;
+TOperacjaTech::~TOperacjaTech() = default;
+TProcesTech::TProcesTech() = default;
+TProcesTech::~TProcesTech() = default;
+TZlecenieProd::TZlecenieProd() = default;
+TZlecenieProd::~TZlecenieProd() = default;
+TProgramProdukcji::TProgramProdukcji() = default;
+TProgramProdukcji::~TProgramProdukcji() { Czyszczenie(); }
+
+void TProgramProdukcji::Czyszczenie() {
+    LiczbaInstancjiPrzerw = 0;
+    ListaZlecenP.clear();
+    ListaZlecenDoHarmonogramowania.clear();
+    ListaProcesowT.clear();
+    ListaRelacjiMiedzyOperacjami.clear();
+}
+
+TProcesTech* TProgramProdukcji::DodajProcesT(TProcesTech*, bool, bool, bool) { return nullptr; }
+TOperacjaTech* TProcesTech::DodajOperacje(bool) { return nullptr; }
+TZlecenieProd* TProgramProdukcji::DodajZlecenieP(TProcesTech*, const TZlecenieProd*, bool) { return nullptr; }
+void TProgramProdukcji::KopiujStanowiskaZSystemu() {}
+bool TProgramProdukcji::SprawdzanieZasobow() { return true; }
+void TProgramProdukcji::WyznMinimalnychWskaznikow() {}
+
+}  // namespace zorv

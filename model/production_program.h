@@ -1,0 +1,276 @@
+// The production program: technological processes of operations with variants and
+// competence requirements, relations between operations, production orders with their
+// own copies of processes, operations and variants, and the preparation steps run
+// before each generation.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "control/arith.h"
+#include "control/timebase.h"
+#include "exchange/records.h"
+#include "model/bazowa.h"
+#include "model/calendars.h"
+
+namespace zorv {
+
+class TStanowisko;
+class TPracownik;
+class TKompetencja;
+class TGrupaKompetencji;
+class ZASOB;
+class TProcesTech;
+class TOperacjaTech;
+class TZlecenieProd;
+class TProcesZlec;
+class TOperacjaZlec;
+
+struct WSK_MINIMALNE {
+    int64_t Cmax = 0;
+    float CSr = 0;
+    int64_t Fmax = 0;
+    float FSr = 0, Lmax = 0, LSr = 0, Tmax = 0, TSr = 0, Emax = 0, ESr = 0, U = 0;
+};
+
+class TSkladnikProcesuNieplanowany : public TBazowa {
+   public:
+    int32_t Ilosc = 0;
+    std::string Projekt, NumerS, NazwaCzesciGlownej, Opis, DoWyciecia, Uwagi;
+};
+
+class TWariantOperacji {
+   public:
+    TOperacjaTech* wOpTech = nullptr;
+    TStanowisko* wStanowiska = nullptr;
+    std::vector<ZASOB*> ListaZasobowZaleznych;
+    int32_t NastepnaPoProcentach = 100;
+    int32_t NastepnaOpoznienie = 0;
+    int32_t t = 0;
+    int32_t tpz = 0;
+    int32_t Koszt = 0;
+    double ID_zewnetrzny = 12.0;
+
+    // Setup time counted by scheduling: tpz while UseSetupTimes is on, else 0.
+    int32_t EwentualnyTpz() const;
+    // WyborWariantu_t * t + WyborWariantu_tpz * tpz + WyborWariantu_koszt * Koszt.
+    int64_t Ocena() const;
+    std::string Opis() const;
+};
+
+// A precedence relation between two operations (the exchange record plus the two ends).
+class TRelacjaOperacji : public TRelacja {
+   public:
+    TOperacjaTech* Poprzednia = nullptr;
+    TOperacjaTech* Nastepna = nullptr;
+    std::string Opis() const;
+};
+
+class TOperacjaTech : public TBazowa {
+   public:
+    TOperacjaTech();
+    ~TOperacjaTech() override;
+
+    TProcesTech* wProcesuT = nullptr;
+    int32_t KodStanowiska = 0;
+    int32_t NrOperacji = 0;
+    int32_t LiczbaZasobowMin = 1, LiczbaZasobowMax = 1;
+    std::string Kod;
+    bool Preemption = false;
+    bool Resumability = false;
+    bool ZamianaZasobow = false;
+    bool WydajnoscAuto = false;
+    bool CorvaneKrytyczna = false;
+    bool CorvaneZaplanowana = false;
+    int32_t Nastepna_TypRelacji = 0;
+    int32_t CorvaneDataStart = 0, CorvaneDataStop = 0;
+    int32_t CorvaneDataStartMin = 0;
+    int32_t CorvaneDataStartMax = MaxInt;
+    int32_t CorvaneDataStopMax = MaxInt;
+    int32_t CorvanePunktKontrolny = -1;
+    int32_t CorvaneId_GrupaWiodaca = -1;
+    DateTime DataStart = 0, DataStop = 0;
+    std::string CorvaneZlecenie;  // at most 20 characters
+    std::vector<std::unique_ptr<TKompetencja>> ListaKompetencji;
+    std::vector<std::unique_ptr<TWariantOperacji>> ListaWariantow;
+    std::vector<TRelacjaOperacji*> ListaRelacji_Poprzedniki;
+    std::vector<TRelacjaOperacji*> ListaRelacji_Nastepniki;
+
+    TWariantOperacji* WariantByWStanowiska(const TStanowisko* ws) const;
+    TWariantOperacji* WariantByIdStanowiska(const std::string& id) const;  // throws on an empty list
+    TKompetencja* KompetencjaByWGrupyKompetencji(const TGrupaKompetencji* wgk) const;
+    TWariantOperacji* DodajUsunWariant(TStanowisko* ws, bool dodaj);
+    TKompetencja* DodajKompetencje(TPracownik* wPr, TGrupaKompetencji* wgk, int32_t liczbaLubPriorytetMin,
+                                   int32_t liczbaLubPriorytetMax, int32_t czasWlasny, int32_t czasTpzWlasny,
+                                   int32_t korektaCzasuRozpoczecia);
+    int32_t NajkrotszyMozliwyCzasOperacji() const;   // MaxInt without variants
+    int32_t NajdluzszyMozliwyCzasOperacji() const;   // 0 without variants
+    std::string Opis() const;
+};
+
+class TProcesTech : public TBazowa {
+   public:
+    TProcesTech();
+    ~TProcesTech() override;
+
+    std::vector<TProcesTech*> ListaPoprzednikowProcesu;
+    std::vector<TProcesTech*> ListaNastepnikowProcesu;
+    std::vector<std::unique_ptr<TSkladnikProcesuNieplanowany>> ListaSkladnikowNieplanowanych;
+    std::vector<std::unique_ptr<TOperacjaTech>> ListaOperacjiTechnol;
+    TProcesTech* wPT_Odniesienia = nullptr;
+    Kolor KolorNaGancie = KolorBialy;
+    int32_t IloscWsadu = 1;
+
+    TOperacjaTech* DodajOperacje(bool nadajNrInstancji);
+    TOperacjaTech* OpTechWgId(const std::string& id) const;  // throws on an empty list
+    int64_t MinSumaCzasowOperacji(const TOperacjaTech* op, bool lacznieZPodanaOperacja) const;
+    void DodajPoprzednikiDoListy(std::vector<TProcesTech*>& lista);
+    std::vector<TProcesTech*> UtworzListeWszystkichPoprzednikow();
+    int IndexOperacji(const TOperacjaTech* op) const;
+};
+
+class TWariantOperacjiZlec : public TBazowa {
+   public:
+    TOperacjaZlec* wOperacjiZlec = nullptr;
+    TWariantOperacji* wWariantuOperacji = nullptr;
+    int32_t T = 0, Tpz = 0, koszt = 0;
+};
+
+class TOperacjaZlec : public TBazowa {
+   public:
+    int32_t ReleaseDate = -1, DueDate = -1;
+    int32_t TerminZazMin = -1, TerminZazMax = -1;
+    int32_t DataStartMax = 0;
+    int32_t DataStopMax = 0;
+    int32_t PunktKontrolny = -1;
+    bool Krytyczna = false;
+    TProcesZlec* wProcesZlec = nullptr;
+    TOperacjaTech* wOperacjiTech = nullptr;
+    std::vector<std::unique_ptr<TWariantOperacjiZlec>> ListaWariantowOZ;
+    int32_t IdGrupyWiodacej = 0;
+    int32_t DStMin = 0;
+
+    void SetDataStartMin(int32_t v) { DStMin = v; }
+    int32_t MaxT() const;
+    int32_t MinT() const;
+    int32_t MaxK() const;
+    int32_t MinK() const;
+    TWariantOperacjiZlec* WariantZ(const TWariantOperacji* w) const;
+};
+
+class TProcesZlec : public TBazowa {
+   public:
+    TProcesTech* wProcesuT = nullptr;
+    TZlecenieProd* wZleceniaP = nullptr;
+    std::vector<std::unique_ptr<TOperacjaZlec>> ListaOperacjiZ;
+    std::vector<TProcesZlec*> ListaPoprzednikowProcesuZ;
+    std::vector<TProcesZlec*> ListaNastepnikowProcesuZ;
+    int32_t IloscWsadu = 1;
+    int32_t RelDate = 0, DDate = 0;
+    DateTime RelDateDT = 0, DDateDT = 0;
+
+    void SetReleaseDate(int32_t v);
+    void SetReleaseDateDT(DateTime v);
+    void SetDueDate(int32_t v);
+    void SetDueDateDT(DateTime v);
+    TOperacjaZlec* DodajOperacjeZ(TOperacjaTech* op);
+};
+
+class TZlecenieProd : public TBazowa {
+   public:
+    TZlecenieProd();
+    ~TZlecenieProd() override;
+
+    std::vector<std::unique_ptr<TProcesZlec>> ListaProcesowZ;  // main process first
+    std::string StrategiaHarm = "Forward";
+    char Status = 'p';
+    TProcesZlec* wProcesuZ = nullptr;
+    TStanowisko* wZasobuKrytycznego = nullptr;
+    TOperacjaZlec* wOperacjiZ_Krytycznej = nullptr;
+    int32_t Priorytet = 0;
+    int32_t LiczbaSztuk_wZleceniu = 1;
+    int32_t LiczbaSztuk_wPartii = 1;
+    int32_t Kara = 1;
+    int32_t ZablokowaneDo = 0;
+    int32_t WymuszonaDataZakonczenia = 0;
+    int32_t IdGrupyKryteriowOceny = 1;
+    uint16_t RodzajPrzeplywu = 1;
+    bool Usuniete = false;
+    Kolor KolorNaGancie = KolorBialy;
+    int32_t RelDate = 0, DDate = 0;
+    DateTime RelDateDT = 0, DDateDT = 0;
+
+    void SetReleaseDate(int32_t v);
+    void SetReleaseDateDT(DateTime v);
+    void SetDueDate(int32_t v);
+    void SetDueDateDT(DateTime v);
+
+    TProcesZlec* UtworzProcesZ(TProcesTech* p);
+    void UtworzListeProcesowZ(TProcesZlec* glowny);
+    void UstalaniePowiazanProcesowZSkladowych();
+    TProcesZlec* ProcesZByProcesT(const TProcesTech* p) const;  // throws on an empty list
+    int64_t MinSumaCzasowOperacji() const;
+    void GenerateDueDate();
+    std::string Opis() const;
+};
+
+class TProcesDoHarm;
+
+class TZlecenieDoHarm : public TBazowa {
+   public:
+    TZlecenieProd* wZleceniaP = nullptr;
+    int32_t ReleaseDateZh = 0, DueDateZh = 0, LiczbaSztuk = 0, Wsad = 0;
+    std::vector<std::unique_ptr<TProcesDoHarm>> ListaProcesowDoHarmonogramowania;
+};
+
+class TProcesDoHarm : public TBazowa {
+   public:
+    TZlecenieDoHarm* wZleceniaDH = nullptr;
+    int32_t LiczbaSztuk = 0, Wsad = 0;
+};
+
+class TProgramProdukcji : public TBazowa {
+   public:
+    TProgramProdukcji();
+    ~TProgramProdukcji() override;
+
+    std::vector<std::unique_ptr<TZlecenieProd>> ListaZlecenP;
+    std::vector<std::unique_ptr<TZlecenieDoHarm>> ListaZlecenDoHarmonogramowania;
+    std::vector<std::unique_ptr<TProcesTech>> ListaProcesowT;
+    std::vector<std::unique_ptr<TRelacjaOperacji>> ListaRelacjiMiedzyOperacjami;
+    int32_t LiczbaInstancjiPrzerw = 0;
+    int32_t LiczbaInstancjiZlecen = 0;
+    int32_t IndexOstatniegoProcesu = 0;
+    int32_t LiczbaInstancjiOkresow = 0;
+    bool WywlaszczanieProcesow = false;
+    WSK_MINIMALNE WskMinMozliwe;
+    std::string Opis;
+
+    void Czyszczenie();
+    TProcesTech* DodajProcesT(TProcesTech* wzor, bool nadajCechy, bool nowaStruktura, bool naKoniecListy);
+    TProcesTech* PodzielProcesT(TProcesTech* proces, TOperacjaTech* operacja, bool odOperacji);
+    void NadajNoweNumeryProcesomT();
+    TRelacjaOperacji* DodajRelacjeOperacji(const TRelacja& wr, TOperacjaTech* opp, TOperacjaTech* opn);
+    TZlecenieProd* DodajZlecenieP(TProcesTech* proces, const TZlecenieProd* wzor, bool nadajCechy);
+
+    TProcesTech* ProcesById(const std::string& id, bool infoONil = false) const;
+    TProcesTech* ProcesByName(const std::string& nazwa, bool infoONil = false) const;
+    TProcesTech* ProcesBySymbol(const std::string& symbol, bool infoONil = false) const;
+    TZlecenieProd* ZlecenieById(const std::string& id) const;
+    TOperacjaTech* OpTechById(const std::string& id, bool infoONil = false) const;  // throws on empty lists
+
+    bool SprawdzanieZasobow();
+    void WyznMinimalnychWskaznikow();
+    void PrzeliczDaty();
+    void PrzeliczDatyInt_bezZmianyDT();
+    void UtworzListeZlecenDoHarmonogramowania();
+    void AktualizacjaStrukturProcesowWZleceniach();
+
+    // Copies every workstation of the production system into the program's resource
+    // set (structure creation).
+    void KopiujStanowiskaZSystemu();
+};
+
+}  // namespace zorv

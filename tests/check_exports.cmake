@@ -1,0 +1,18 @@
+# Fails unless `nm -D --defined-only` on the library lists exactly the fourteen exports.
+execute_process(COMMAND nm -D --defined-only ${LIB} OUTPUT_VARIABLE out RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LIB}")
+endif()
+string(REGEX MATCHALL "[^\n]+" lines "${out}")
+set(names)
+foreach(l ${lines})
+  string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" n "${l}")
+  list(APPEND names ${n})
+endforeach()
+list(SORT names)
+set(expected Aps_wejsciowy Aps_wyjsciowy DaneWejscioweJSON FreePChar Generuj_AS Generuj_P Generuj_S
+  KryteriaHarmJSON MaksymalnyCzasGenerowania ParametryHarmJSON Po PobierzDanePrzezOpenDialog ShowAboutForm wpd)
+list(SORT expected)
+if(NOT "${names}" STREQUAL "${expected}")
+  message(FATAL_ERROR "exported symbols differ:\n  got:      ${names}\n  expected: ${expected}")
+endif()

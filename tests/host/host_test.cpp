@@ -1,0 +1,83 @@
+// Loads the built shared library with dlopen and calls every export through dlsym, the
+// way an ERP host does.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "zorv_Lib.h"
+
+namespace {
+
+class Host : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        lib_ = dlopen(ZORV_LIB_PATH, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(lib_, nullptr) << dlerror();
+    }
+    void TearDown() override {
+        if (lib_) dlclose(lib_);
+    }
+    template <typename F>
+    F Sym(const char* name) {
+        void* p = dlsym(lib_, name);
+        EXPECT_NE(p, nullptr) << name;
+        return reinterpret_cast<F>(p);
+    }
+    void* lib_ = nullptr;
+};
+
+std::u16string Wide(const char16_t* s) { return s ? std::u16string(s) : std::u16string(); }
+
+TEST_F(Host, WpdReturnsTheSameStaticText) {
+    auto wpd = Sym<const char16_t* (*)()>("wpd");
+    const char16_t* a = wpd();
+    const char16_t* b = wpd();
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(Wide(a), u"wynik działania funkcji z biblioteki DLL");
+}
+
+TEST_F(Host, HeadlessExportsAnswerWithoutBlocking) {
+    EXPECT_EQ(Sym<int32_t (*)()>("ShowAboutForm")(), 1);
+    EXPECT_EQ(Sym<int32_t (*)()>("Po")(), 1);
+    Sym<void (*)(const char16_t*)>("Aps_wejsciowy")(u"/nonexistent/file.xml");
+    Sym<void (*)(const char16_t*)>("Aps_wyjsciowy")(nullptr);
+    Sym<void (*)()>("PobierzDanePrzezOpenDialog")();  // open dialog answers "cancelled"
+}
+
+TEST_F(Host, FreePCharIgnoresNull) { Sym<void (*)(char16_t*)>("FreePChar")(nullptr); }
+
+TEST_F(Host, TwoGenerujPResultsAreIndependent) {
+    auto gen = Sym<char16_t* (*)()>("Generuj_P");
+    auto fre = Sym<void (*)(char16_t*)>("FreePChar");
+    char16_t* a = gen();
+    char16_t* b = gen();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(Wide(a), Wide(b));
+    fre(a);
+    fre(b);
+}
+
+TEST_F(Host, NegativeLimitAndNullInputsAreHarmless) {
+    Sym<void (*)(int32_t)>("MaksymalnyCzasGenerowania")(-5);
+    Sym<void (*)(const char*)>("DaneWejscioweJSON")(nullptr);
+    Sym<void (*)(const char*)>("ParametryHarmJSON")(nullptr);
+    Sym<void (*)(const char*)>("KryteriaHarmJSON")("not json at all");
+    char16_t* s = nullptr;
+    auto genS = Sym<void (*)(char16_t**)>("Generuj_S");
+    genS(&s);
+    ASSERT_NE(s, nullptr);
+    genS(&s);  // the previous text is released by the library
+    char* n = nullptr;
+    auto genAS = Sym<void (*)(char**)>("Generuj_AS");
+    genAS(&n);
+    ASSERT_NE(n, nullptr);
+    auto fre = Sym<void (*)(char16_t*)>("FreePChar");
+    fre(s);
+    fre(reinterpret_cast<char16_t*>(n));
+}
+
+}  // namespace
