@@ -16,6 +16,7 @@ namespace zorv {
 
 class THPole;
 class TStanowisko;
+struct TDaneWejsciowe;
 
 enum class TypTerminu : uint8_t { zmiana, przeglad, awaria, nadgodziny, urlop, chorobowe, dzien_wolny };
 
@@ -90,6 +91,10 @@ class TBazaKalendarzy : public TBazowa {
     void Czyszczenie();
     TKalendarz* KalendarzById(const std::string& id) const;
     bool TworzenieListyPrzerw();
+
+    // Model building from the host's input record: calendars and the workstations that
+    // have them.
+    void DaneZ_JSON_Corvane(const TDaneWejsciowe& dane);
 };
 
 // One break of one resource (not a TBazowa).

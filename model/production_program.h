@@ -268,6 +268,12 @@ class TProgramProdukcji : public TBazowa {
     void UtworzListeZlecenDoHarmonogramowania();
     void AktualizacjaStrukturProcesowWZleceniach();
 
+    // Model building from the host's input record (after the calendar base and the
+    // production system have read theirs).
+    void ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane);
+    void ProcesyT_Corvane_UzupelnianieStruktur(const TDaneWejsciowe& dane);
+    void ZleceniaP_JSON_Corvane(const TDaneWejsciowe& dane);
+
     // Copies every workstation of the production system into the program's resource
     // set (structure creation).
     void KopiujStanowiskaZSystemu();

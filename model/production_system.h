@@ -15,6 +15,7 @@ namespace zorv {
 class THPole;
 class TKompetencja;
 class TGrupaKompetencji;
+struct TDaneWejsciowe;
 
 // Common part of workstations and workers.
 class ZASOB : public TBazowa {
@@ -153,6 +154,10 @@ class TSystemProdukcyjny : public TBazowa {
     TGrupaKompetencji* GrupaKompetencjiByNameOrId(const std::string& nazwa, const std::string& id) const;
 
     bool TworzenieListyPrzerw();
+
+    // Model building from the host's input record: operations, variants, additional
+    // resources and competence groups, already planned operations.
+    void DaneZ_JSON_Corvane(const TDaneWejsciowe& dane);
 };
 
 }  // namespace zorv
