@@ -13,14 +13,19 @@
 // quote, LF and CR become "/u005C", "/u0022", "/u000A", "/u000D" (slash, not backslash: the
 // host's converter does so); every other byte is copied as it is, so the text never holds a
 // backslash. No whitespace anywhere. The records never share, so "ref" is never written.
+// Currency keeps at most 15 significant digits in writing (CurrencyToString), so values with
+// more do not read back exactly; the extremes (|raw| from 9223372036854775000 up) even round past
+// the Currency range and fail to read.
 //
 // Reading:
 // - The text is standard JSON (UTF-8), parsed with nlohmann's iterative parser. Besides,
 //   raw control characters inside strings are taken as themselves, because the writer leaves
 //   them raw (so reading any written text succeeds). "/uXXXX" is plain text to the reader:
 //   a text with one of the four replaced characters does not read back equal.
-// - Nesting deeper than 512 containers fails with ZaGleboko, both in the text and in the tree
-//   that "ref" objects expand to; neither reading nor freeing recurses deeper than that.
+// - Nesting deeper than 512 containers fails with ZaGleboko: in the text (checked while
+//   parsing, before anything recurses) and in the tree read, measured as it would be written
+//   (so refs cannot expand past it, and whatever is read can be written and read again).
+//   Neither reading, nor freeing, nor comparing the result recurses deeper than that.
 // - An object with "id" is a new record: "type" must be present and name one of the 17
 //   records or the envelope (else NieznanyTyp), "fields" must be an object; "id" may be any
 //   JSON value, ids must be unique in the document (whole numbers compare by value, so 7 and
@@ -52,8 +57,8 @@
 // - Blad::opis is one English line naming the problem and where it is (field, record type
 //   and id); Blad::pozycja is the byte offset for NieJSON, for a too deep text and for a number
 //   beyond the range of a double, otherwise 0. *blad is written only on failure.
-// - Time and memory are linear in the text (a flat DOM of ~24 bytes per value, no copies
-//   of the text unless it holds raw control characters in strings). Running out of memory
+// - Time and memory are linear in the text (a flat DOM of 16 bytes per value plus the bytes
+//   of strings, no copy of the text unless it holds raw control characters in strings). Running out of memory
 //   throws std::bad_alloc; nothing else throws.
 #pragma once
 
