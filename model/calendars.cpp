@@ -1,9 +1,108 @@
+// Working-time calendars (Part 3.1): periods, calendars, their expansion into absolute
+// non-working and working periods over a horizon of weeks, and the calendar base.
 #include "model/calendars.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <iterator>
 
 #include "control/controller.h"
 #include "control/globals.h"
 
 namespace zorv {
+
+// ================================================================ helpers
+
+void SortujOkresyWgPoczatku(ListaOkresow& lista) {
+    std::stable_sort(lista.begin(), lista.end(),
+                     [](const std::unique_ptr<TOkres>& a, const std::unique_ptr<TOkres>& b) {
+                         return a->BgnDate < b->BgnDate;
+                     });
+}
+
+// The Part describes the merge as a backward pass: after sorting, for i from Count - 2
+// down to 0, item i absorbs item i + 1 when End(i) >= Bgn(i + 1). That pass compares each
+// item with its neighbour only, so a period nested in an earlier, longer one can stop
+// the merge ([0,100), [10,20), [50,60) would leave [0,100) and [50,60) overlapping),
+// which contradicts the result the Part promises and the schedule Parts rely on
+// ("ascending, disjoint and not touching"). We merge with the running end instead. For
+// every input on which the backward pass yields disjoint periods both give the same
+// periods and the same joined names (names in sorted order, joined left to right).
+void SumowanieOkresowZSeparatorem(ListaOkresow& lista, const std::string& separator) {
+    SortujOkresyWgPoczatku(lista);
+    if (lista.size() < 2) return;
+    size_t w = 0;  // at this point lista[0..w] are the merged periods so far
+    for (size_t i = 1; i < lista.size(); ++i) {
+        TOkres* cur = lista[w].get();
+        TOkres* nx = lista[i].get();
+        if (cur->EndDate >= nx->BgnDate) {
+            // Sorted, so cur keeps the smaller start.
+            if (nx->EndDate > cur->EndDate) cur->SetKoniecInt(nx->EndDate);
+            cur->Nazwa += separator;
+            cur->Nazwa += nx->Nazwa;
+            lista[i].reset();
+        } else {
+            ++w;
+            if (w != i) lista[w] = std::move(lista[i]);
+        }
+    }
+    lista.resize(w + 1);
+}
+
+bool OkresyRosnaceRozlaczne(const ListaOkresow& lista) {
+    for (size_t i = 0; i < lista.size(); ++i) {
+        if (!lista[i] || lista[i]->BgnDate >= lista[i]->EndDate) return false;
+        if (i > 0 && lista[i - 1]->EndDate >= lista[i]->BgnDate) return false;
+    }
+    return true;
+}
+
+NumeratorInstancji::NumeratorInstancji(std::vector<int32_t> uzyte) : uzyte_(std::move(uzyte)) {
+    std::sort(uzyte_.begin(), uzyte_.end());
+    Przesun();
+}
+
+void NumeratorInstancji::Przesun() {
+    // next_ := the smallest number >= next_ that is not used.
+    for (;;) {
+        while (idx_ < uzyte_.size() && uzyte_[idx_] < next_) ++idx_;
+        if (idx_ < uzyte_.size() && uzyte_[idx_] == next_) {
+            ++next_;
+            continue;
+        }
+        return;
+    }
+}
+
+int32_t NumeratorInstancji::Nastepny() {
+    int32_t r = next_;
+    ++next_;
+    Przesun();
+    return r;
+}
+
+namespace {
+
+int32_t Tydzien(int32_t b, int64_t koniecCyklu, int32_t t) {
+    return Clamp32(static_cast<int64_t>(b) * koniecCyklu + t);
+}
+
+// A copy of w as KopiujOkres_DodajPozytywny makes it: KopiujZ, Nazwa and Kod, with
+// instance number nr and Id "ON"/"OC" + nr.
+std::unique_ptr<TOkres> NowaKopia(const TOkres& w, bool naLiscieNiecykl, int32_t nr) {
+    auto p = std::make_unique<TOkres>();
+    p->NrInstancji = nr;
+    p->Id = (naLiscieNiecykl ? "ON" : "OC") + std::to_string(nr);
+    p->KopiujZ(w);
+    p->Nazwa = w.Nazwa;
+    p->Kod = w.Kod;
+    return p;
+}
+
+}  // namespace
+
+// ================================================================ TOkres
 
 TOkres::TOkres() = default;
 
@@ -19,36 +118,404 @@ void TOkres::SetKoniecInt(int32_t v) {
     if (Cykliczny) DzienTygodniaKon = static_cast<uint16_t>(DayOfTheWeek(EndDateDT));
 }
 
+void TOkres::SetPoczatekDT(DateTime v) {
+    BgnDateDT = v;
+    BgnDate = OS().DTToInt(v);
+    if (Cykliczny) DzienTygodniaPocz = static_cast<uint16_t>(DayOfTheWeek(BgnDateDT));
+}
+
+void TOkres::SetKoniecDT(DateTime v) {
+    EndDateDT = v;
+    EndDate = OS().DTToInt(v);
+    if (Cykliczny) DzienTygodniaKon = static_cast<uint16_t>(DayOfTheWeek(EndDateDT));
+}
+
+void TOkres::SetTypOkresu(const std::string& kod) {
+    struct Para { const char* kod; const char* typ; };
+    static const Para pary[] = {
+        {"#00CC33", "zmiana"},     {"#00CCCC", "przegląd"},  {"#CC0033", "awaria"},
+        {"#CC9933", "nadgodziny"}, {"#FFCC33", "urlop"},     {"#FFE4E1", "chorobowe"},
+        {"#FFFF00", "dzień wolny"},
+    };
+    for (const auto& p : pary) {
+        if (kod == p.kod) {
+            TypOkr = p.typ;
+            return;
+        }
+    }
+    TypOkr = "nieokreślony";
+}
+
+void TOkres::KopiujZ(const TOkres& wt0) {
+    Kod = wt0.Kod;
+    Pozytywny = wt0.Pozytywny;
+    Cykliczny = wt0.Cykliczny;
+    Wydajnosc = wt0.Wydajnosc;
+    DzienTygodniaPocz = wt0.DzienTygodniaPocz;
+    DzienTygodniaKon = wt0.DzienTygodniaKon;
+    SetPoczatekInt(wt0.BgnDate);
+    SetKoniecInt(wt0.EndDate);
+}
+
+std::string TOkres::Opis() const {
+    return "p: " + std::to_string(BgnDate) + ", k: " + std::to_string(EndDate) +
+           ", poz: " + (Pozytywny ? "Tak" : "Nie") + ", cykl: " + (Cykliczny ? "Tak" : "Nie") +
+           ", wyd: " + CurrencyToString(Wydajnosc);
+}
+
+// ================================================================ TKalendarz
+
+TOkres* TKalendarz::DodajNowyOkres(const std::string& /*nazwa: not used*/, bool pozytywny, int32_t poczatekInt,
+                                   int32_t koniecInt, ListaOkresow& doListy) {
+    auto p = std::make_unique<TOkres>();
+    p->NadajNrInstancjiObiektowi(doListy);
+    const std::string n = std::to_string(p->NrInstancji);
+    if (&doListy == &ListaOkresowNiecykl) {
+        p->Nazwa = "Okres Niecykl. " + n;
+        p->Id = "ON" + n;
+    } else {
+        p->Nazwa = "Okres Cykliczny " + n;
+        p->Id = "OC" + n;
+    }
+    p->Pozytywny = pozytywny;
+    p->Cykliczny = &doListy == &ListaOkresowCyklicznych;
+    p->SetPoczatekInt(poczatekInt);
+    p->SetKoniecInt(koniecInt);
+    doListy.push_back(std::move(p));
+    return doListy.back().get();
+}
+
+TOkres* TKalendarz::KopiujOkres_DodajPozytywny(const TOkres* wt0, ListaOkresow& doListy) {
+    const bool niecykl = &doListy == &ListaOkresowNiecykl;
+    const int32_t nr = TBazowa::NadajNrInstancji(doListy);
+    if (wt0) {
+        doListy.push_back(NowaKopia(*wt0, niecykl, nr));
+        return doListy.back().get();
+    }
+    auto p = std::make_unique<TOkres>();
+    p->NrInstancji = nr;
+    p->Id = (niecykl ? "ON" : "OC") + std::to_string(nr);
+    p->Pozytywny = true;
+    p->Cykliczny = &doListy == &ListaOkresowCyklicznych;
+    p->SetPoczatekInt(0);
+    p->SetKoniecInt(KoniecCyklu());
+    p->Nazwa = (niecykl ? "Okres Niecykl. " : "Okres Cykliczny ") + std::to_string(nr);
+    p->DzienTygodniaPocz = 1;
+    p->DzienTygodniaKon = 1;
+    doListy.push_back(std::move(p));
+    return doListy.back().get();
+}
+
+TOkres* TKalendarz::DodajKopie(const TOkres& w, ListaOkresow& doListy, NumeratorInstancji& num) {
+    doListy.push_back(NowaKopia(w, &doListy == &ListaOkresowNiecykl, num.Nastepny()));
+    return doListy.back().get();
+}
+
+void TKalendarz::UsunTermin(ListaOkresow& lista, int iTerminu) {
+    if (iTerminu < 0 || static_cast<size_t>(iTerminu) >= lista.size()) return;
+    lista.erase(lista.begin() + iTerminu);
+}
+
+void TKalendarz::KopiujZ(const TKalendarz& wk0) {
+    Nazwa = wk0.Nazwa;
+    Kod = wk0.Kod;
+    Komentarz = wk0.Komentarz;
+    auto kopiuj = [this](const ListaOkresow& z, ListaOkresow& doListy) {
+        if (&z == &doListy) return;
+        auto num = NumeratorInstancji::Z(doListy);
+        doListy.reserve(doListy.size() + z.size());
+        for (const auto& w : z) DodajKopie(*w, doListy, num);
+    };
+    kopiuj(wk0.ListaOkresowNegatywnych, ListaOkresowNegatywnych);
+    kopiuj(wk0.ListaOkresowCyklicznych, ListaOkresowCyklicznych);
+    kopiuj(wk0.ListaOkresowPozytywnych_Wydajnosci, ListaOkresowPozytywnych_Wydajnosci);
+}
+
+int32_t TKalendarz::KoniecCyklu() const {
+    const O_S& os = OS();
+    const DateTime d0 = os.czas_zero;
+    const double v = 7.0 * os.JednostekCzasuBetween(d0, d0 + 1.0);
+    if (!(v < static_cast<double>(MaxInt))) return MaxInt;  // also NaN
+    return Clamp32(TruncI(v));
+}
+
+void TKalendarz::TworzenieTygodniaRoboczegoZCyklicznych() {
+    try {
+        TydzienRoboczy.clear();
+        SortujOkresyWgPoczatku(ListaOkresowCyklicznych);
+        ListaOkresow P;
+        NumeratorInstancji numP, numT;
+        for (const auto& c : ListaOkresowCyklicznych) {
+            if (c->Pozytywny) DodajKopie(*c, P, numP);
+            else DodajKopie(*c, TydzienRoboczy, numT);
+        }
+        SumowanieOkresow(P);
+        if (!P.empty()) {
+            // Gaps between the merged working periods are the week's non-working time. A
+            // gap is a copy of the neighbouring positive period (still marked positive:
+            // membership of TydzienRoboczy alone makes it non-working).
+            auto przerwa = [&](const TOkres& wzor, int32_t od, int32_t doT) {
+                TOkres* g = DodajKopie(wzor, TydzienRoboczy, numT);
+                g->SetPoczatekInt(od);
+                g->SetKoniecInt(doT);
+                g->Nazwa = "Przerwa (" + std::to_string(od) + "-" + std::to_string(doT) + ")";
+            };
+            int32_t poprzedniKoniec = 0;
+            for (const auto& p : P) {
+                if (p->BgnDate != poprzedniKoniec) przerwa(*p, poprzedniKoniec, p->BgnDate);
+                poprzedniKoniec = p->EndDate;
+            }
+            const int32_t kc = KoniecCyklu();
+            if (P.back()->EndDate < kc) przerwa(*P.back(), P.back()->EndDate, kc);
+        }
+        SumowanieOkresow(TydzienRoboczy);
+    } catch (...) {
+        // The Part swallows failures here silently.
+    }
+}
+
+void TKalendarz::TworzenieListyOkresowNegatywnych(int32_t liczbaTygodni) {
+    try {
+        ListaOkresow& neg = ListaOkresowNegatywnych;
+        neg.clear();
+        NumeratorInstancji num;
+        const int64_t kc = KoniecCyklu();
+
+        // Weekly non-working periods over the horizon.
+        for (const auto& w : TydzienRoboczy) {
+            for (int32_t b = 0; b < liczbaTygodni; ++b) {
+                TOkres* k = DodajKopie(*w, neg, num);
+                k->SetPoczatekInt(Tydzien(b, kc, w->BgnDate));
+                k->SetKoniecInt(Tydzien(b, kc, w->EndDate));
+            }
+        }
+
+        // Non-cyclic periods: negatives are added, positives cut the periods present.
+        bool numAktualny = true;  // false after a removal: numbers may be free again
+        for (const auto& up : ListaOkresowNiecykl) {
+            const TOkres& n = *up;
+            if (!n.Pozytywny) {
+                if (!numAktualny) {
+                    num = NumeratorInstancji::Z(neg);
+                    numAktualny = true;
+                }
+                DodajKopie(n, neg, num);
+                continue;
+            }
+            const int32_t nb = n.BgnDate, ne = n.EndDate;
+            ListaOkresow dopisane;  // split copies: appended at the end, not visited for this n
+            bool usunieto = false;
+            for (size_t k = neg.size(); k-- > 0;) {
+                TOkres* g = neg[k].get();
+                // a. n covers g's start only: g starts at ne.
+                if (g->BgnDate >= nb && g->BgnDate < ne && ne < g->EndDate) g->SetPoczatekInt(ne);
+                // b. n covers g's end only: g ends at nb.
+                if (g->BgnDate < nb && nb < g->EndDate && ne >= g->EndDate) g->SetKoniecInt(nb);
+                // c. n strictly inside g: split.
+                if (g->BgnDate < nb && ne < g->EndDate) {
+                    if (!numAktualny) {
+                        std::vector<int32_t> uzyte;
+                        uzyte.reserve(neg.size() + dopisane.size());
+                        for (const auto& p : neg)
+                            if (p) uzyte.push_back(p->NrInstancji);
+                        for (const auto& p : dopisane) uzyte.push_back(p->NrInstancji);
+                        num = NumeratorInstancji(std::move(uzyte));
+                        numAktualny = true;
+                    }
+                    auto kopia = NowaKopia(*g, false, num.Nastepny());
+                    kopia->SetPoczatekInt(ne);
+                    kopia->SetKoniecInt(g->EndDate);
+                    dopisane.push_back(std::move(kopia));
+                    g->SetKoniecInt(nb);
+                }
+                // d. n covers g: g is removed and freed.
+                if (g->BgnDate >= nb && ne >= g->EndDate) {
+                    neg[k].reset();
+                    usunieto = true;
+                    numAktualny = false;
+                }
+            }
+            if (usunieto) neg.erase(std::remove(neg.begin(), neg.end(), nullptr), neg.end());
+            for (auto& p : dopisane) neg.push_back(std::move(p));
+        }
+
+        SumowanieOkresow(neg);
+    } catch (...) {
+        // The Part swallows failures here silently.
+    }
+}
+
+void TKalendarz::TworzenieListyOkresowPozytywnych_Wydajnosci(int32_t liczbaTygodni) {
+    ListaOkresow& poz = ListaOkresowPozytywnych_Wydajnosci;  // not emptied: its periods stay
+    auto num = NumeratorInstancji::Z(poz);
+    const int64_t kc = KoniecCyklu();
+
+    // 1. Positive cyclic periods expanded over the horizon (with their efficiency).
+    TOkres* ostatni = nullptr;
+    if (liczbaTygodni > 0) {
+        for (const auto& c : ListaOkresowCyklicznych) {
+            if (!c->Pozytywny) continue;
+            for (int32_t b = 0; b < liczbaTygodni; ++b) {
+                TOkres* k = DodajKopie(*c, poz, num);
+                k->SetPoczatekInt(Tydzien(b, kc, c->BgnDate));
+                k->SetKoniecInt(Tydzien(b, kc, c->EndDate));
+                ostatni = k;
+            }
+        }
+    }
+    // 2. Working time beyond the horizon, at the last cyclic period's efficiency.
+    if (OS().UstawieniaINI.OkresPozytywnyZaKalendarzem && ostatni && ostatni->EndDate < MaxInt) {
+        const int32_t od = ostatni->EndDate;
+        TOkres* k = DodajKopie(*ListaOkresowCyklicznych.back(), poz, num);
+        k->SetPoczatekInt(od);
+        k->SetKoniecInt(MaxInt);
+    }
+    // 3. Positive non-cyclic periods.
+    for (const auto& n : ListaOkresowNiecykl)
+        if (n->Pozytywny) DodajKopie(*n, poz, num);
+    // 4. Overlaps.
+    SumowanieOkresowWydajnosc(poz);
+}
+
+void TKalendarz::SumowanieOkresow(ListaOkresow& listaOkr) {
+    try {
+        SumowanieOkresowZSeparatorem(listaOkr, " + ");
+    } catch (...) {
+        // The Part swallows failures here silently.
+    }
+}
+
+// One forward pass over adjacent pairs (A = item i, B = item i + 1), exactly as the Part
+// gives it: the list is not re-sorted, each pair is looked at once, a copy inserted
+// after B is the next B's partner, and a removed B is skipped over (i still advances).
+// Implemented as a stream (finished items, the current A, and a deque of the rest) so
+// that inserts and removals cost O(1): O(n log n) in all.
+void TKalendarz::SumowanieOkresowWydajnosc(ListaOkresow& listaOkr) {
+    SortujOkresyWgPoczatku(listaOkr);
+    if (listaOkr.size() < 2) return;
+    // Copies inserted here get numbers that no period of the list had when the pass
+    // started (numbers freed by removals during the pass are not reused).
+    auto num = NumeratorInstancji::Z(listaOkr);
+
+    std::deque<std::unique_ptr<TOkres>> reszta(std::make_move_iterator(listaOkr.begin() + 1),
+                                               std::make_move_iterator(listaOkr.end()));
+    std::unique_ptr<TOkres> a = std::move(listaOkr.front());
+    ListaOkresow wynik;
+    wynik.reserve(listaOkr.size() + 8);
+    listaOkr.clear();
+
+    while (!reszta.empty()) {
+        TOkres* A = a.get();
+        TOkres* B = reszta.front().get();
+        bool usunB = false;
+        if (B->BgnDate < A->EndDate) {
+            // The winner of the common part is B, except that a non-cyclic A beats a cyclic B.
+            const TOkres* W = (!A->Cykliczny && B->Cykliczny) ? A : B;
+            const Currency wydW = W->Wydajnosc;
+            const int32_t s1 = A->BgnDate, s2 = B->BgnDate;
+            const int32_t e1 = std::min(A->EndDate, B->EndDate), e2 = std::max(A->EndDate, B->EndDate);
+            const int64_t d1 = static_cast<int64_t>(s2) - s1, d2 = static_cast<int64_t>(e2) - e1;
+            if (d1 > 0 && d2 > 0) {
+                const Currency wydKopii = B->EndDate < A->EndDate ? A->Wydajnosc : B->Wydajnosc;
+                auto kopia = NowaKopia(*W, !W->Cykliczny, num.Nastepny());
+                kopia->SetPoczatekInt(e1);
+                kopia->SetKoniecInt(e2);
+                kopia->Wydajnosc = wydKopii;
+                A->SetKoniecInt(s2);
+                B->SetPoczatekInt(s2);
+                B->SetKoniecInt(e1);
+                B->Wydajnosc = wydW;
+                reszta.insert(reszta.begin() + 1, std::move(kopia));
+            } else if (d1 == 0 && d2 == 0) {
+                A->Wydajnosc = wydW;
+                usunB = true;
+            } else if (d1 > 0 && d2 == 0) {
+                A->SetKoniecInt(s2);
+                B->SetPoczatekInt(s2);
+                B->SetKoniecInt(e1);
+                B->Wydajnosc = wydW;
+            } else if (d1 == 0 && d2 > 0) {
+                if (B->EndDate < A->EndDate) B->Wydajnosc = A->Wydajnosc;
+                A->SetPoczatekInt(s1);
+                A->SetKoniecInt(e1);
+                B->SetPoczatekInt(e1);
+                B->SetKoniecInt(e2);
+            }
+        }
+        // i advances by one.
+        wynik.push_back(std::move(a));
+        if (usunB) reszta.pop_front();  // B freed
+        if (reszta.empty()) break;
+        a = std::move(reszta.front());
+        reszta.pop_front();
+    }
+    if (a) wynik.push_back(std::move(a));
+    listaOkr = std::move(wynik);
+}
+
+// ================================================================ TBazaKalendarzy
+
 TBazaKalendarzy::TBazaKalendarzy() = default;
 TBazaKalendarzy::~TBazaKalendarzy() = default;
 
 TKalendarz* TBazaKalendarzy::DodajKalendarz(const TKalendarz* wk0) {
     auto k = std::make_unique<TKalendarz>();
-    k->NrInstancji = NadajNrInstancji(ListaKalendarzy);
+    k->NrInstancji = NajmniejszyWolnyNrInstancji(ListaKalendarzy);
     k->Id = "K" + std::to_string(k->NrInstancji);
-    std::string n = std::to_string(k->NrInstancji);
-    k->Nazwa = "Kalendarz_" + n + " - " + "zawsze dostępny";
-    k->Kod = "Kod" + n;
-    k->Komentarz = "Ogólny";
+    TKalendarz* wynik = k.get();
     ListaKalendarzy.push_back(std::move(k));
-    return ListaKalendarzy.back().get();
+    if (wk0) {
+        wynik->KopiujZ(*wk0);
+        MoveLastAfter(ListaKalendarzy, wk0);
+    } else {
+        const std::string n = std::to_string(wynik->NrInstancji);
+        wynik->Nazwa = "Kalendarz_" + n + " - " + "zawsze dostępny";
+        wynik->Kod = "Kod" + n;
+        wynik->Komentarz = "Ogólny";
+    }
+    return wynik;
+}
+
+void TBazaKalendarzy::UsunKalendarz(TKalendarz* wk0) {
+    if (!wk0 || ListaKalendarzy.size() <= 1) return;
+    for (auto it = ListaKalendarzy.begin(); it != ListaKalendarzy.end(); ++it) {
+        if (it->get() == wk0) {
+            usunieteKalendarze_.push_back(std::move(*it));
+            ListaKalendarzy.erase(it);
+            return;
+        }
+    }
 }
 
 void TBazaKalendarzy::Czyszczenie() { ListaKalendarzy.clear(); }
 
-bool TBazaKalendarzy::TworzenieListyPrzerw() { return true; }
+TKalendarz* TBazaKalendarzy::KalendarzById(const std::string& id) const {
+    for (const auto& k : ListaKalendarzy)
+        if (k->Id == id) return k.get();
+    // Interactive mode shows "Nie ma kalendarza o podanym Id: ..." and falls back on the
+    // default calendar; library mode returns nothing.
+    if (LibraryInitialised() && !G().TrybBiblioteki && !ListaKalendarzy.empty())
+        return ListaKalendarzy.front().get();
+    return nullptr;
+}
 
-TOkres* TKalendarz::KopiujOkres_DodajPozytywny(const TOkres* wt0, ListaOkresow& doListy) {
-    auto p = std::make_unique<TOkres>();
-    p->NrInstancji = NadajNrInstancji(doListy);
-    bool cykl = &doListy == &ListaOkresowCyklicznych;
-    p->Id = (&doListy == &ListaOkresowNiecykl ? "ON" : "OC") + std::to_string(p->NrInstancji);
-    p->Pozytywny = true;
-    p->Cykliczny = cykl;
-    p->SetPoczatekInt(0);
-    p->SetKoniecInt(7 * 1440);
-    doListy.push_back(std::move(p));
-    return doListy.back().get();
+bool TBazaKalendarzy::TworzenieListyPrzerw() {
+    O_S& os = OS();
+    if (os.UstawieniaINI.UseCalendars) {
+        os.CoJestTerazWykonywane = " Baza Kalendarzy: Tworzenie Listy Okresow Negatywnych";
+        try {
+            for (const auto& k : ListaKalendarzy) {
+                k->TworzenieTygodniaRoboczegoZCyklicznych();
+                k->TworzenieListyOkresowNegatywnych(LiczbaTygodni);
+                k->TworzenieListyOkresowPozytywnych_Wydajnosci(LiczbaTygodni);
+            }
+        } catch (...) {
+            // Calendars after the failing one keep their old derived lists.
+        }
+    } else {
+        for (const auto& k : ListaKalendarzy) k->ListaOkresowNegatywnych.clear();
+    }
+    return true;
 }
 
 }  // namespace zorv

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,13 @@ enum class TypTerminu : uint8_t { zmiana, przeglad, awaria, nadgodziny, urlop, c
 using Kolor = uint32_t;  // 0xRRGGBB
 constexpr Kolor KolorBialy = 0xFFFFFF;
 
+// A data error of the model (bad or incomplete input, e.g. a resource without a
+// calendar). Distinct from logic errors (our bugs); the pipeline steps catch both.
+class BladDanych : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+};
+
 class TOkres : public TBazowa {
    public:
     TOkres();
@@ -38,20 +46,83 @@ class TOkres : public TBazowa {
     DateTime BgnDateDT = 0, EndDateDT = 0;
     std::string TypOkr;
 
-    // Writers of start and end: they keep the integer and the date forms in step
-    // (and the weekdays of a cyclic period).
+    // Writers of start and end (the properties PoczatekInt/KoniecInt/PoczatekDT/KoniecDT):
+    // they keep the integer and the date forms in step through the controller's time
+    // base (OS().IntToDT / OS().DTToInt, truncated), and, for a cyclic period, the
+    // weekday (1 = Monday ... 7 = Sunday) of the written instant.
     void SetPoczatekInt(int32_t v);
     void SetKoniecInt(int32_t v);
     void SetPoczatekDT(DateTime v);
     void SetKoniecDT(DateTime v);
-    // Kind of period from a colour code ("#00CC33" -> "zmiana" ...).
+    // Kind of period from a colour code ("#00CC33" -> "zmiana" ...; any other code
+    // gives "nieokreślony"). Sets TypOkr only.
     void SetTypOkresu(const std::string& kodKoloru);
 
+    // Copies Kod, Pozytywny, Cykliczny, Wydajnosc and both weekdays, then start and end
+    // through the Int writers. Id, Nazwa, colour and TypOkr are not copied.
     void KopiujZ(const TOkres& wt0);
+    // "p: <b>, k: <e>, poz: Tak|Nie, cykl: Tak|Nie, wyd: <efficiency>".
     std::string Opis() const;
 };
 
+// A list of periods; every list owns its periods. Periods cover [BgnDate, EndDate).
 using ListaOkresow = std::vector<std::unique_ptr<TOkres>>;
+
+// Sorts periods ascending by BgnDate. The Parts call this sort "not stable"; we use
+// std::stable_sort, so periods with equal starts keep their list order (deterministic).
+void SortujOkresyWgPoczatku(ListaOkresow& lista);
+
+// Sorts ascending by start (as above) and merges every group of overlapping or touching
+// periods into its first period: [smallest start, largest end), names joined in list
+// order by `separator` (" + " for calendars, "/" for resources); the other periods are
+// freed. O(n log n). The result is ascending, disjoint and not touching (see the
+// comment at the definition for how this relates to the Part's backward pass).
+void SumowanieOkresowZSeparatorem(ListaOkresow& lista, const std::string& separator);
+
+// True when the list is ascending by start, every period has start < end, and no two
+// periods overlap or touch (the invariant of merged non-working lists; tests call it).
+bool OkresyRosnaceRozlaczne(const ListaOkresow& lista);
+
+// NadajNrInstancji in O(n) without sorting: the smallest positive number that no element
+// of the list carries (it is at most n + 1).
+template <typename List>
+int32_t NajmniejszyWolnyNrInstancji(const List& lista) {
+    const size_t n = lista.size();
+    std::vector<char> zajete(n + 2, 0);
+    for (const auto& p : lista) {
+        if (!p) continue;
+        const int32_t v = p->NrInstancji;
+        if (v >= 1 && static_cast<size_t>(v) <= n + 1) zajete[static_cast<size_t>(v)] = 1;
+    }
+    for (size_t i = 1; i <= n + 1; ++i)
+        if (!zajete[i]) return static_cast<int32_t>(i);
+    return static_cast<int32_t>(n + 2);  // not reached
+}
+
+// Hands out the instance numbers that NadajNrInstancji would give to objects appended
+// one after another to a list (smallest positive number not yet used), in O(1)
+// amortised each after an O(n log n) start. Valid only while the list is only appended
+// to with the numbers it hands out; after a removal, build a new one.
+class NumeratorInstancji {
+   public:
+    NumeratorInstancji() { Przesun(); }
+    explicit NumeratorInstancji(std::vector<int32_t> uzyte);
+    template <typename List>
+    static NumeratorInstancji Z(const List& lista) {
+        std::vector<int32_t> u;
+        u.reserve(lista.size());
+        for (const auto& p : lista)
+            if (p) u.push_back(p->NrInstancji);
+        return NumeratorInstancji(std::move(u));
+    }
+    int32_t Nastepny();
+
+   private:
+    void Przesun();
+    std::vector<int32_t> uzyte_;  // sorted
+    size_t idx_ = 0;
+    int32_t next_ = 1;
+};
 
 class TKalendarz : public TBazowa {
    public:
@@ -63,18 +134,33 @@ class TKalendarz : public TBazowa {
     ListaOkresow TydzienRoboczy;                      // derived
     Kolor KolorNaGancie = KolorBialy;
 
+    // Appends a new period to doListy (numbered over doListy; "ON"/"Okres Niecykl. " on
+    // ListaOkresowNiecykl, "OC"/"Okres Cykliczny " on any other list). Cyclic exactly
+    // when doListy is ListaOkresowCyklicznych. The name argument is not used.
     TOkres* DodajNowyOkres(const std::string& nazwa, bool pozytywny, int32_t poczatekInt, int32_t koniecInt,
                            ListaOkresow& doListy);
+    // Appends a copy of wt0 (KopiujZ plus Nazwa and Kod), or without wt0 a positive
+    // period [0, KoniecCyklu()) with both weekdays 1 (cyclic exactly on the cyclic list).
     TOkres* KopiujOkres_DodajPozytywny(const TOkres* wt0, ListaOkresow& doListy);
+    // Removes and frees the period at iTerminu; nothing for an index out of range.
     void UsunTermin(ListaOkresow& lista, int iTerminu);
+    // Copies Nazwa, Kod, Komentarz and appends copies of the periods of the negative,
+    // cyclic and positive lists of wk0 (non-cyclic periods are not copied).
     void KopiujZ(const TKalendarz& wk0);
+    // One week in time units: Trunc(7 x units in one day), via the controller's time base.
     int32_t KoniecCyklu() const;
 
     void TworzenieTygodniaRoboczegoZCyklicznych();
     void TworzenieListyOkresowNegatywnych(int32_t liczbaTygodni);
     void TworzenieListyOkresowPozytywnych_Wydajnosci(int32_t liczbaTygodni);
+    // Merge of non-working periods, names joined by " + ".
     static void SumowanieOkresow(ListaOkresow& listaOkr);
+    // Overlaps of working periods: one forward pass over adjacent pairs (Part 3.1, 6).
     static void SumowanieOkresowWydajnosc(ListaOkresow& listaOkr);
+
+   private:
+    // Appends a copy of w (as KopiujOkres_DodajPozytywny with a template) numbered by num.
+    TOkres* DodajKopie(const TOkres& w, ListaOkresow& doListy, NumeratorInstancji& num);
 };
 
 class TBazaKalendarzy : public TBazowa {
@@ -87,14 +173,25 @@ class TBazaKalendarzy : public TBazowa {
     std::vector<std::unique_ptr<TKalendarz>> ListaKalendarzy;
 
     TKalendarz* DodajKalendarz(const TKalendarz* wk0);
-    void UsunKalendarz(TKalendarz* wk0);  // never removes the last calendar; does not free
+    // Takes wk0 out of the list while it holds more than one calendar. The calendar is
+    // not freed: resources may still point to it, so it is kept in a private holder
+    // that is freed with the base.
+    void UsunKalendarz(TKalendarz* wk0);
+    // Frees every calendar of the list; LiczbaTygodni and koniec keep their values.
     void Czyszczenie();
+    // First calendar with that Id; nullptr in library mode when there is none (in
+    // interactive mode the default calendar at index 0).
     TKalendarz* KalendarzById(const std::string& id) const;
+    // Rebuilds the derived lists of every calendar (UseCalendars on), or only empties
+    // the negative lists (off). A failure ends the loop silently; always true.
     bool TworzenieListyPrzerw();
 
     // Model building from the host's input record: calendars and the workstations that
     // have them.
     void DaneZ_JSON_Corvane(const TDaneWejsciowe& dane);
+
+   private:
+    std::vector<std::unique_ptr<TKalendarz>> usunieteKalendarze_;  // removed, not yet freed
 };
 
 // One break of one resource (not a TBazowa).

@@ -1,16 +1,285 @@
+// The production system (Part 3.2): resources, competence groups and competences, setup
+// matrices, lookups, and the break lists and break boxes of every resource.
 #include "model/production_system.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "control/controller.h"
+#include "control/globals.h"
 #include "engine/schedule.h"
+#include "model/production_program.h"
 
 namespace zorv {
 
+namespace {
+
+// The process-wide production system, or nullptr before InitLibrary (constructors use
+// it for their default numbers, as the Part's constructors do).
+TSystemProdukcyjny* GlobalnySystem() {
+    if (!LibraryInitialised()) return nullptr;
+    return G().systemProdukcyjny.get();
+}
+
+// ZASOB::DodajOkres with a template, numbered by num ("Prz" + number).
+TOkres* DodajKopieOkresu(const TOkres& w, ListaOkresow& doListy, NumeratorInstancji& num) {
+    auto p = std::make_unique<TOkres>();
+    p->NrInstancji = num.Nastepny();
+    p->Id = "Prz" + std::to_string(p->NrInstancji);
+    p->KopiujZ(w);
+    p->Nazwa = w.Nazwa;
+    doListy.push_back(std::move(p));
+    return doListy.back().get();
+}
+
+std::string TakNie(bool b) { return b ? "Tak" : "Nie"; }
+
+}  // namespace
+
+// ================================================================ constructors
+
 ZASOB::ZASOB() = default;
 ZASOB::~ZASOB() = default;
-TStanowisko::TStanowisko() { PojemnoscWsaduMin = 1; PojemnoscWsaduMax = 2147483647; }
-TPracownik::TPracownik() = default;
+
+TStanowisko::TStanowisko() : TStanowisko(GlobalnySystem()) {}
+
+TStanowisko::TStanowisko(const TSystemProdukcyjny* numerujW) {
+    PojemnoscWsaduMin = 1;
+    PojemnoscWsaduMax = MaxInt;
+    if (numerujW) {
+        NrInstancji = NajmniejszyWolnyNrInstancji(numerujW->ListaStanowisk);
+        Id = "M" + std::to_string(NrInstancji);
+    }
+}
+
+TPracownik::TPracownik() : TPracownik(GlobalnySystem()) {}
+
+TPracownik::TPracownik(const TSystemProdukcyjny* numerujW) {
+    Pojemnosc = 1;
+    if (numerujW) {
+        NrInstancji = NajmniejszyWolnyNrInstancji(numerujW->ListaPracownikow);
+        Id = "Pr" + std::to_string(NrInstancji);
+    }
+}
+
 TPracownik::~TPracownik() = default;
-TGrupaKompetencji::TGrupaKompetencji() = default;
-TKompetencja::TKompetencja() = default;
+
+TGrupaKompetencji::TGrupaKompetencji() : TGrupaKompetencji(GlobalnySystem()) {}
+
+TGrupaKompetencji::TGrupaKompetencji(const TSystemProdukcyjny* numerujW) {
+    Nazwa = "Gr. Kompetencji";
+    if (numerujW) {
+        NrInstancji = NajmniejszyWolnyNrInstancji(numerujW->ListaGrupKompetencji);
+        Id = "GrPr" + std::to_string(NrInstancji);
+    }
+    const Kolor r = static_cast<Kolor>(Random(256));
+    const Kolor g = static_cast<Kolor>(Random(256));
+    const Kolor b = static_cast<Kolor>(Random(256));
+    KolorNaGancie = (r << 16) | (g << 8) | b;
+}
+
+TKompetencja::TKompetencja() : TKompetencja(GlobalnySystem()) {}
+
+TKompetencja::TKompetencja(const TSystemProdukcyjny* numerujW) {
+    // Numbered over the system's group list, as the Part says; the adding operations
+    // renumber it within the list they add to.
+    if (numerujW) {
+        NrInstancji = NajmniejszyWolnyNrInstancji(numerujW->ListaGrupKompetencji);
+        Id = "Kp" + std::to_string(NrInstancji);
+    }
+}
+
+// ================================================================ ZASOB
+
+TSystemProdukcyjny& ZASOB::System() const { return wSystemu ? *wSystemu : SystemProdukcyjny(); }
+
+TOkres* ZASOB::DodajOkres(const TOkres* wt0, ListaOkresow& doListy) {
+    auto p = std::make_unique<TOkres>();
+    p->NadajNrInstancjiObiektowi(doListy);
+    const std::string n = std::to_string(p->NrInstancji);
+    p->Id = "Prz" + n;
+    if (wt0) {
+        p->KopiujZ(*wt0);
+        p->Nazwa = wt0->Nazwa;
+    } else {
+        p->Pozytywny = false;
+        p->SetPoczatekInt(0);
+        p->SetKoniecInt(0);
+        p->Nazwa = "Przerwa " + n;
+    }
+    doListy.push_back(std::move(p));
+    return doListy.back().get();
+}
+
+void ZASOB::SumowanieOkresow(ListaOkresow& listaOkr) { SumowanieOkresowZSeparatorem(listaOkr, "/"); }
+
+void ZASOB::Przerwy_UsunWszystkie() {
+    if (!ListaHPolP.empty()) {
+        // From the last box to the first, as the Part walks them.
+        std::vector<THPole*> boxes(ListaHPolP.rbegin(), ListaHPolP.rend());
+        ListaHPolP.clear();
+        System().UsunHPolaP(boxes);
+    }
+    ListaPrzerw.clear();  // the breaks of the freed boxes, and any others
+    if (LibraryInitialised() && G().programProdukcji) ProgramProdukcji().LiczbaInstancjiPrzerw = 0;
+}
+
+TPrzerwa* ZASOB::Przerwy_Dodaj(TStanowisko* ws, int32_t tRozp, int32_t tTrwania, const std::string& opis,
+                               Kolor kolor) {
+    auto przerwa = std::make_unique<TPrzerwa>();
+    std::unique_ptr<THPole> box = THPole::CreateP(przerwa.get());  // names the break "B." + n
+    przerwa->wHPola = box.get();
+    przerwa->wStanowiska = ws;
+    przerwa->t = tTrwania;
+    przerwa->Opis = opis;
+    przerwa->KolorNaGancie = kolor;
+    box->SettRozp(tRozp);
+    box->tZak = SatAdd(tRozp, tTrwania);
+    THPole* wBox = System().DodajHPoleP(std::move(box));
+    ListaPrzerw.push_back(std::move(przerwa));
+    ListaHPolP.push_back(wBox);
+    return ListaPrzerw.back().get();
+}
+
+void ZASOB::UtworzPrzerwyZeZbiorczej(TStanowisko* ws, Kolor kolor) {
+    if (ListaOkresowNZbiorcza.empty()) return;
+    SumowanieOkresow(ListaOkresowNZbiorcza);
+    for (const auto& p : ListaOkresowNZbiorcza) {
+        const int64_t trwanie = static_cast<int64_t>(p->EndDate) - p->BgnDate;
+        if (trwanie <= 0) continue;
+        Przerwy_Dodaj(ws, p->BgnDate, Clamp32(trwanie), p->Nazwa, kolor);
+    }
+}
+
+// ================================================================ TStanowisko
+
+void TStanowisko::SumowanieKalendarzaZPrzerwami() {
+    O_S& os = OS();
+    if (os.Log_Rejestracja) os.LogAddTime("SumowanieKalendarzaZPrzerwami: " + Opis());
+    Przerwy_UsunWszystkie();
+    ListaOkresowNZbiorcza.clear();
+    if (!wKalendarza) throw BladDanych("Stanowisko " + Id + " nie ma kalendarza");
+    NumeratorInstancji num;  // the list is empty: numbers 1, 2, ... as DodajOkres gives them
+    ListaOkresowNZbiorcza.reserve(wKalendarza->ListaOkresowNegatywnych.size() + ListaOkresowN.size());
+    for (const auto& w : wKalendarza->ListaOkresowNegatywnych) DodajKopieOkresu(*w, ListaOkresowNZbiorcza, num);
+    for (const auto& w : ListaOkresowN)
+        if (w->BgnDate < w->EndDate) DodajKopieOkresu(*w, ListaOkresowNZbiorcza, num);
+    UtworzPrzerwyZeZbiorczej(this, wKalendarza->KolorNaGancie);
+}
+
+std::string TStanowisko::Opis() const {
+    // The Part's description needs the calendar; without one we write an empty name
+    // rather than fail (descriptions serve diagnostics only).
+    return Id + ", Nazwa: " + Nazwa + ", Kod: " + Kod + ", Gniazdo: " + Workcenter +
+           ", Kalendarz: " + (wKalendarza ? wKalendarza->Nazwa : std::string()) +
+           ", Pojemność: " + std::to_string(Pojemnosc) + ", Wydajność: " + std::to_string(Wydajnosc) + "%";
+}
+
+// ================================================================ TPracownik
+
+TKompetencja* TPracownik::DodajKompetencje(TPracownik* wPr, TGrupaKompetencji* wgk, int32_t liczbaLubPrior) {
+    auto k = std::make_unique<TKompetencja>(nullptr);  // numbered here, over the worker's list
+    k->NrInstancji = NajmniejszyWolnyNrInstancji(ListaKompetencji);
+    k->Id = "Kp" + std::to_string(k->NrInstancji);
+    k->wPracownika = wPr;
+    k->wGrupyKompetencji = wgk;
+    k->LiczbaLubPriorytet = liczbaLubPrior;
+    k->LiczbaLubPriorytetMin = liczbaLubPrior;
+    k->LiczbaLubPriorytetMax = liczbaLubPrior;
+    ListaKompetencji.push_back(std::move(k));
+    return ListaKompetencji.back().get();
+}
+
+int32_t TPracownik::MaKompetencje(const TGrupaKompetencji* wgk) const {
+    const TKompetencja* k = KompetencjaByWGrupyKompetencji(wgk);
+    return k ? k->LiczbaLubPriorytet : -1;
+}
+
+TKompetencja* TPracownik::KompetencjaByWGrupyKompetencji(const TGrupaKompetencji* wgk) const {
+    for (const auto& k : ListaKompetencji)
+        if (k->wGrupyKompetencji == wgk) return k.get();
+    return nullptr;
+}
+
+void TPracownik::SumowanieKalendarzaZPrzerwami() {
+    Przerwy_UsunWszystkie();
+    ListaOkresowNZbiorcza.clear();
+    if (!wKalendarza) throw BladDanych("Pracownik " + Id + " nie ma kalendarza");
+    NumeratorInstancji num;
+    ListaOkresowNZbiorcza.reserve(wKalendarza->ListaOkresowNegatywnych.size());
+    for (const auto& w : wKalendarza->ListaOkresowNegatywnych) DodajKopieOkresu(*w, ListaOkresowNZbiorcza, num);
+    UtworzPrzerwyZeZbiorczej(nullptr, wKalendarza->KolorNaGancie);
+    std::stable_sort(ListaHPolP.begin(), ListaHPolP.end(),
+                     [](const THPole* a, const THPole* b) { return a->ustalonyTRozp < b->ustalonyTRozp; });
+}
+
+std::string TPracownik::Opis() const {
+    return Id + ", Nazwa: " + Nazwa + ", Kod: " + Kod + ", Gniazdo: " + Workcenter +
+           ", Kalendarz: " + (wKalendarza ? wKalendarza->Nazwa : std::string()) +
+           ", Pojemność: " + std::to_string(Pojemnosc) +
+           ", Kompetencje: " + std::to_string(ListaKompetencji.size());
+}
+
+// ================================================================ groups and competences
+
+std::string TGrupaKompetencji::Opis() const {
+    return Id + ", Nazwa: " + Nazwa + ", Kod: " + Kod + ", Zależna: " + TakNie(Zalezna) +
+           ", Zasób nadrzędny: " + (ZasobNadrzedny ? ZasobNadrzedny->Id : std::string()) +
+           ", Liczba kompetencji: " + std::to_string(ListaKompetencji.size());
+}
+
+std::string TKompetencja::Opis() const {
+    return Id + ", Pracownik: " + (wPracownika ? wPracownika->Id : std::string()) +
+           ", Grupa: " + (wGrupyKompetencji ? wGrupyKompetencji->Id : std::string()) +
+           ", Liczba/priorytet: " + std::to_string(LiczbaLubPriorytet) + " (" +
+           std::to_string(LiczbaLubPriorytetMin) + "-" + std::to_string(LiczbaLubPriorytetMax) + ")" +
+           ", tWlasny: " + std::to_string(tWlasny) + ", tpzWlasny: " + std::to_string(tpzWlasny);
+}
+
+// ================================================================ setup matrices
+
+TGrupaTpz* TMacierzTpz::DodajGrupeTpz() {
+    ListaGrupTpz.push_back(std::make_unique<TGrupaTpz>());
+    TGrupaTpz* nowa = ListaGrupTpz.back().get();
+    nowa->Id = "GTpz" + std::to_string(ListaGrupTpz.size());
+    nowa->indeksGrupy = static_cast<int32_t>(ListaGrupTpz.size() - 1);
+    for (size_t i = 0; i < ListaGrupTpz.size(); ++i) {
+        TGrupaTpz* T = ListaGrupTpz[i].get();
+        const std::string id = "RTpz" + std::to_string(i + 1);
+        auto doNowej = std::make_unique<TRelacjaTpz>();  // T -> nowa
+        doNowej->Id = id;
+        doNowej->wGrupyZ = T;
+        doNowej->wGrupyDo = nowa;
+        doNowej->Tpz = 1;
+        nowa->ListaRelacjiTpz.push_back(std::move(doNowej));
+        if (T != nowa) {
+            auto zNowej = std::make_unique<TRelacjaTpz>();  // nowa -> T
+            zNowej->Id = id;
+            zNowej->wGrupyZ = nowa;
+            zNowej->wGrupyDo = T;
+            zNowej->Tpz = 3;
+            T->ListaRelacjiTpz.push_back(std::move(zNowej));
+        }
+    }
+    return nowa;
+}
+
+void TMacierzTpz::UsunGrupe(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= ListaGrupTpz.size()) return;
+    const TGrupaTpz* usuwana = ListaGrupTpz[static_cast<size_t>(index)].get();
+    for (const auto& g : ListaGrupTpz) {
+        auto& l = g->ListaRelacjiTpz;
+        for (size_t i = l.size(); i-- > 0;) {
+            if (l[i]->wGrupyZ == usuwana) {
+                l.erase(l.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+        }
+    }
+    ListaGrupTpz.erase(ListaGrupTpz.begin() + index);
+}
+
+// ================================================================ TSystemProdukcyjny
 
 TSystemProdukcyjny::TSystemProdukcyjny() = default;
 TSystemProdukcyjny::~TSystemProdukcyjny() { Czyszczenie(); }
@@ -21,35 +290,220 @@ void TSystemProdukcyjny::Czyszczenie() {
     ListaGrupKompetencji.clear();
     ListaStanowisk.clear();
     ListaHPolPZbiorcza.clear();
+    pozycjeHPolP_.clear();
+    UniewaznijIndeksy();
 }
 
-TStanowisko* TSystemProdukcyjny::DodajStanowisko(const TStanowisko*, TKalendarz* wk) {
-    auto s = std::make_unique<TStanowisko>();
-    s->NrInstancji = NadajNrInstancji(ListaStanowisk);
-    s->Id = "M" + std::to_string(s->NrInstancji);
-    s->wKalendarza = wk;
+TStanowisko* TSystemProdukcyjny::DodajStanowisko(const TStanowisko* ws0, TKalendarz* wk) {
+    auto s = std::make_unique<TStanowisko>(this);  // numbered over this system's list
+    s->wSystemu = this;
+    if (wk) s->wKalendarza = wk;
+    if (ws0) {
+        s->Nazwa = ws0->Nazwa;
+        s->Kod = ws0->Kod;
+        s->Workcenter = ws0->Workcenter;
+        s->wKalendarza = ws0->wKalendarza;
+        s->Pojemnosc = ws0->Pojemnosc;
+        s->PojemnoscWsaduMin = ws0->PojemnoscWsaduMin;
+        s->PojemnoscWsaduMax = ws0->PojemnoscWsaduMax;
+        s->BuforWyjsciowy = ws0->BuforWyjsciowy;
+        s->BuforCzasowyPrzed = ws0->BuforCzasowyPrzed;
+        s->BuforCzasowyPo = ws0->BuforCzasowyPo;
+    }
+    TStanowisko* wynik = s.get();
     ListaStanowisk.push_back(std::move(s));
-    return ListaStanowisk.back().get();
+    if (ws0) MoveLastAfter(ListaStanowisk, ws0);
+    return wynik;
 }
 
-TPracownik* TSystemProdukcyjny::DodajPracownika(const TPracownik*, TKalendarz* wk) {
-    auto p = std::make_unique<TPracownik>();
-    p->NrInstancji = NadajNrInstancji(ListaPracownikow);
-    p->Id = "Pr" + std::to_string(p->NrInstancji);
-    p->wKalendarza = wk;
+TPracownik* TSystemProdukcyjny::DodajPracownika(const TPracownik* wp0, TKalendarz* wk) {
+    auto p = std::make_unique<TPracownik>(this);
+    p->wSystemu = this;
+    if (wk) p->wKalendarza = wk;
+    if (wp0) {
+        p->Nazwa = wp0->Nazwa;
+        p->Kod = wp0->Kod;
+        p->Workcenter = wp0->Workcenter;
+        p->wKalendarza = wp0->wKalendarza;
+        p->Pojemnosc = wp0->Pojemnosc;
+        p->BuforCzasowyPrzed = wp0->BuforCzasowyPrzed;
+        p->BuforCzasowyPo = wp0->BuforCzasowyPo;
+        for (const auto& k0 : wp0->ListaKompetencji) {
+            TKompetencja* k = p->DodajKompetencje(p.get(), k0->wGrupyKompetencji, k0->LiczbaLubPriorytet);
+            k->tWlasny = k0->tWlasny;
+            k->tpzWlasny = k0->tpzWlasny;
+            k->LiczbaLubPriorytetMin = k0->LiczbaLubPriorytetMin;
+            k->LiczbaLubPriorytetMax = k0->LiczbaLubPriorytetMax;
+            if (k->wGrupyKompetencji) k->wGrupyKompetencji->ListaKompetencji.push_back(k);
+        }
+    }
+    TPracownik* wynik = p.get();
     ListaPracownikow.push_back(std::move(p));
-    return ListaPracownikow.back().get();
+    if (wp0) MoveLastAfter(ListaPracownikow, wp0);
+    return wynik;
 }
 
-TGrupaKompetencji* TSystemProdukcyjny::DodajGrupeKompetencji(const TGrupaKompetencji*) {
-    auto g = std::make_unique<TGrupaKompetencji>();
-    g->Nazwa = "Gr. Kompetencji";
-    g->NrInstancji = NadajNrInstancji(ListaGrupKompetencji);
-    g->Id = "GrPr" + std::to_string(g->NrInstancji);
+TGrupaKompetencji* TSystemProdukcyjny::DodajGrupeKompetencji(const TGrupaKompetencji* wgp0) {
+    auto g = std::make_unique<TGrupaKompetencji>(this);
+    if (wgp0) {
+        g->Nazwa = wgp0->Nazwa;
+        g->Kod = wgp0->Kod;
+        g->KolorNaGancie = wgp0->KolorNaGancie;
+    }
+    TGrupaKompetencji* wynik = g.get();
     ListaGrupKompetencji.push_back(std::move(g));
-    return ListaGrupKompetencji.back().get();
+    if (wgp0) MoveLastAfter(ListaGrupKompetencji, wgp0);
+    return wynik;
 }
 
-bool TSystemProdukcyjny::TworzenieListyPrzerw() { return true; }
+TMacierzTpz* TSystemProdukcyjny::DodajMacierzTpz(const std::string& n, int rozmiar) {
+    auto m = std::make_unique<TMacierzTpz>();
+    m->NrInstancji = NajmniejszyWolnyNrInstancji(ListaMacierzyTpz);
+    m->Id = n;
+    m->Nazwa = n;
+    for (int i = 0; i < rozmiar; ++i) m->DodajGrupeTpz();
+    ListaMacierzyTpz.push_back(std::move(m));
+    return ListaMacierzyTpz.back().get();
+}
+
+// ---------------------------------------------------------------- lookups
+
+template <typename T>
+void TSystemProdukcyjny::IndeksId<T>::Przebuduj(const std::vector<std::unique_ptr<T>>& lista) {
+    mapa_.clear();
+    mapa_.reserve(lista.size());
+    wskazniki_.clear();
+    wskazniki_.reserve(lista.size());
+    for (size_t i = 0; i < lista.size(); ++i) {
+        wskazniki_.push_back(lista[i].get());
+        if (lista[i]) mapa_.emplace(lista[i]->Id, i);  // emplace keeps the first position
+    }
+    idOstatniego_ = (!lista.empty() && lista.back()) ? lista.back()->Id : std::string();
+    wazny_ = true;
+}
+
+template <typename T>
+void TSystemProdukcyjny::IndeksId<T>::Synchronizuj(const std::vector<std::unique_ptr<T>>& lista) {
+    const size_t n = lista.size(), m = wskazniki_.size();
+    if (!wazny_ || n < m) return Przebuduj(lista);
+    // The element that was last when indexed: same object, same Id? (Ids are set right
+    // after adding, possibly after a lookup that already indexed the default Id.)
+    if (m > 0) {
+        const T* e = lista[m - 1].get();
+        if (e != wskazniki_[m - 1] || !e || e->Id != idOstatniego_) return Przebuduj(lista);
+    }
+    if (n == m) return;
+    // The list grew: appended elements are indexed incrementally when the indexed part is
+    // unchanged (an insertion in the middle shifts it and forces a rebuild).
+    for (size_t i = 0; i < m; ++i)
+        if (lista[i].get() != wskazniki_[i]) return Przebuduj(lista);
+    for (size_t i = m; i < n; ++i) {
+        wskazniki_.push_back(lista[i].get());
+        if (lista[i]) mapa_.emplace(lista[i]->Id, i);
+    }
+    idOstatniego_ = lista.back() ? lista.back()->Id : std::string();
+}
+
+template <typename T>
+T* TSystemProdukcyjny::IndeksId<T>::Znajdz(const std::vector<std::unique_ptr<T>>& lista, const std::string& id) {
+    Synchronizuj(lista);
+    for (int proba = 0; proba < 2; ++proba) {
+        auto it = mapa_.find(id);
+        if (it == mapa_.end()) return nullptr;
+        const size_t pos = it->second;
+        if (pos < lista.size() && lista[pos] && lista[pos].get() == wskazniki_[pos] && lista[pos]->Id == id)
+            return lista[pos].get();
+        Przebuduj(lista);  // the hit failed its check: the index was stale
+    }
+    return nullptr;
+}
+
+TStanowisko* TSystemProdukcyjny::StanowiskoById(const std::string& id, bool /*infoOBraku*/) const {
+    // Interactive mode shows a message on a miss when asked; library mode does not.
+    return indeksStanowisk_.Znajdz(ListaStanowisk, id);
+}
+
+TPracownik* TSystemProdukcyjny::PracownikById(const std::string& id, bool /*infoOBraku*/) const {
+    return indeksPracownikow_.Znajdz(ListaPracownikow, id);
+}
+
+void TSystemProdukcyjny::UniewaznijIndeksy() const {
+    indeksStanowisk_.Uniewaznij();
+    indeksPracownikow_.Uniewaznij();
+}
+
+std::vector<TStanowisko*> TSystemProdukcyjny::StanowiskaByKod(const std::string& kod, bool /*infoOBraku*/) const {
+    std::vector<TStanowisko*> wynik;
+    for (const auto& s : ListaStanowisk)
+        if (s->Kod == kod) wynik.push_back(s.get());
+    return wynik;
+}
+
+TGrupaKompetencji* TSystemProdukcyjny::GrupaKompetencjiByNameOrId(const std::string& nazwa,
+                                                                  const std::string& id) const {
+    if (nazwa.empty() && id.empty()) return nullptr;
+    if (ListaGrupKompetencji.empty())
+        throw BladDanych("TSystemProdukcyjny.GrupaKompetencjiByName - lista grup kompetencji jest pusta: " + nazwa +
+                         "/" + id);
+    if (!nazwa.empty()) {
+        for (const auto& g : ListaGrupKompetencji)
+            if (g->Nazwa == nazwa) return g.get();
+    } else {
+        for (const auto& g : ListaGrupKompetencji)
+            if (g->Id == id) return g.get();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- breaks
+
+bool TSystemProdukcyjny::TworzenieListyPrzerw() {
+    for (const auto& s : ListaStanowisk) s->SumowanieKalendarzaZPrzerwami();
+    for (const auto& p : ListaPracownikow) p->SumowanieKalendarzaZPrzerwami();
+    return true;
+}
+
+void TSystemProdukcyjny::PrzebudujPozycjeHPolP() {
+    pozycjeHPolP_.clear();
+    pozycjeHPolP_.reserve(ListaHPolPZbiorcza.size());
+    for (size_t i = 0; i < ListaHPolPZbiorcza.size(); ++i) pozycjeHPolP_[ListaHPolPZbiorcza[i].get()] = i;
+}
+
+THPole* TSystemProdukcyjny::DodajHPoleP(std::unique_ptr<THPole> box) {
+    if (pozycjeHPolP_.size() != ListaHPolPZbiorcza.size()) PrzebudujPozycjeHPolP();
+    THPole* w = box.get();
+    pozycjeHPolP_[w] = ListaHPolPZbiorcza.size();
+    ListaHPolPZbiorcza.push_back(std::move(box));
+    return w;
+}
+
+void TSystemProdukcyjny::UsunHPolaP(const std::vector<THPole*>& boxes) {
+    if (pozycjeHPolP_.size() != ListaHPolPZbiorcza.size()) PrzebudujPozycjeHPolP();
+    bool przebudowano = false;
+    for (THPole* b : boxes) {
+        auto znajdz = [&]() -> size_t {
+            auto it = pozycjeHPolP_.find(b);
+            if (it == pozycjeHPolP_.end()) return SIZE_MAX;
+            const size_t pos = it->second;
+            return (pos < ListaHPolPZbiorcza.size() && ListaHPolPZbiorcza[pos].get() == b) ? pos : SIZE_MAX;
+        };
+        size_t pos = znajdz();
+        if (pos == SIZE_MAX && !przebudowano) {
+            PrzebudujPozycjeHPolP();  // someone changed the list behind our back
+            przebudowano = true;
+            pos = znajdz();
+        }
+        if (pos == SIZE_MAX) continue;  // not owned here
+        pozycjeHPolP_.erase(b);
+        const size_t ostatni = ListaHPolPZbiorcza.size() - 1;
+        if (pos != ostatni) {
+            ListaHPolPZbiorcza[pos] = std::move(ListaHPolPZbiorcza[ostatni]);  // frees b
+            pozycjeHPolP_[ListaHPolPZbiorcza[pos].get()] = pos;
+        } else {
+            ListaHPolPZbiorcza[pos].reset();
+        }
+        ListaHPolPZbiorcza.pop_back();
+    }
+}
 
 }  // namespace zorv

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "model/bazowa.h"
@@ -15,6 +16,7 @@ namespace zorv {
 class THPole;
 class TKompetencja;
 class TGrupaKompetencji;
+class TSystemProdukcyjny;
 struct TDaneWejsciowe;
 
 // Common part of workstations and workers.
@@ -31,21 +33,39 @@ class ZASOB : public TBazowa {
     int32_t BuforCzasowyPrzed = 0;
     int32_t BuforCzasowyPo = 0;
     int32_t PojemnoscWsaduMin = 0, PojemnoscWsaduMax = 0;
+    // The system that owns this resource's break boxes (set by DodajStanowisko and
+    // DodajPracownika); nullptr means the process-wide production system.
+    TSystemProdukcyjny* wSystemu = nullptr;
 
+    // Appends a period numbered over doListy with Id "Prz" + number: a copy of wt0
+    // (KopiujZ and Nazwa), or a negative period [0, 0) named "Przerwa " + number.
     TOkres* DodajOkres(const TOkres* wt0, ListaOkresow& doListy);
-    // Sorts by start and merges overlapping or touching periods (names joined by "/").
+    // Sorts by start and merges overlapping or touching periods (names joined by "/");
+    // the result is ascending, disjoint and not touching (see SumowanieOkresowZSeparatorem).
     static void SumowanieOkresow(ListaOkresow& listaOkr);
+    // Frees every break and break box of this resource (the boxes also leave the
+    // system's ListaHPolPZbiorcza; O(k) for k boxes) and resets the production program's
+    // break counter, so break ids restart at "B.1".
     void Przerwy_UsunWszystkie();
-    // Creates one break with its break box [tRozp, tRozp + tTrwania).
+    // Creates one break with its break box [tRozp, tRozp + tTrwania) (box made by
+    // THPole::CreateP, owned by the system's ListaHPolPZbiorcza, referenced in ListaHPolP).
     TPrzerwa* Przerwy_Dodaj(TStanowisko* ws, int32_t tRozp, int32_t tTrwania, const std::string& opis,
                             Kolor kolor);
 
     virtual TKalendarz* Kalendarz() const = 0;
+
+   protected:
+    TSystemProdukcyjny& System() const;
+    // Builds breaks from the merged ListaOkresowNZbiorcza (steps 4 and 5 of Part 3.2).
+    void UtworzPrzerwyZeZbiorczej(TStanowisko* ws, Kolor kolor);
 };
 
 class TStanowisko : public ZASOB {
    public:
+    // NrInstancji over the process-wide system's workstation list and Id "M" + number
+    // (no number before InitLibrary); the second form numbers over the given system.
     TStanowisko();
+    explicit TStanowisko(const TSystemProdukcyjny* numerujW);
     std::string Kod;
     std::string Workcenter;
     int32_t ReschedulingOffset = 0;
@@ -56,13 +76,17 @@ class TStanowisko : public ZASOB {
     void* wGrupyPoczatkowejTpz = nullptr;
 
     TKalendarz* Kalendarz() const override { return wKalendarza; }
+    // Breaks from the calendar's non-working periods and the own periods (start < end),
+    // merged. Throws BladDanych when the workstation has no calendar.
     void SumowanieKalendarzaZPrzerwami();
     std::string Opis() const;
 };
 
 class TPracownik : public ZASOB {
    public:
+    // Pojemnosc 1, NrInstancji over the worker list and Id "Pr" + number (as above).
     TPracownik();
+    explicit TPracownik(const TSystemProdukcyjny* numerujW);
     ~TPracownik() override;
     std::string Kod;
     std::string Workcenter;
@@ -73,13 +97,18 @@ class TPracownik : public ZASOB {
     TKompetencja* DodajKompetencje(TPracownik* wPr, TGrupaKompetencji* wgk, int32_t liczbaLubPrior);
     int32_t MaKompetencje(const TGrupaKompetencji* wgk) const;
     TKompetencja* KompetencjaByWGrupyKompetencji(const TGrupaKompetencji* wgk) const;
+    // Breaks from the calendar's non-working periods only; ListaHPolP sorted by start.
+    // Throws BladDanych when the worker has no calendar.
     void SumowanieKalendarzaZPrzerwami();
     std::string Opis() const;
 };
 
 class TGrupaKompetencji : public TBazowa {
    public:
+    // Nazwa "Gr. Kompetencji", Id "GrPr" + number over the group list (as above), and a
+    // random colour (three components Random(256), red first).
     TGrupaKompetencji();
+    explicit TGrupaKompetencji(const TSystemProdukcyjny* numerujW);
     std::string Kod;
     bool Zalezna = false;
     TStanowisko* ZasobNadrzedny = nullptr;
@@ -91,7 +120,11 @@ class TGrupaKompetencji : public TBazowa {
 // A worker's membership of a group, or an operation's requirement for a group.
 class TKompetencja : public TBazowa {
    public:
+    // Id "Kp" + a number over the process-wide system's group list (as the Part says);
+    // DodajKompetencje renumbers it over the worker's list. The second form numbers over
+    // the given system (nullptr: no number).
     TKompetencja();
+    explicit TKompetencja(const TSystemProdukcyjny* numerujW);
     TPracownik* wPracownika = nullptr;
     TGrupaKompetencji* wGrupyKompetencji = nullptr;
     std::vector<ZASOB*> ListaZasobowZaleznych;
@@ -141,23 +174,65 @@ class TSystemProdukcyjny : public TBazowa {
     std::vector<std::unique_ptr<THPole>> ListaHPolPZbiorcza;  // every break box
     std::vector<std::unique_ptr<TMacierzTpz>> ListaMacierzyTpz;
 
+    // Frees setup matrices, workers, competence groups, workstations, break boxes.
     void Czyszczenie();
     TStanowisko* DodajStanowisko(const TStanowisko* ws0, TKalendarz* wk);
     TPracownik* DodajPracownika(const TPracownik* wp0, TKalendarz* wk);
     TGrupaKompetencji* DodajGrupeKompetencji(const TGrupaKompetencji* wgp0);
     TMacierzTpz* DodajMacierzTpz(const std::string& n, int rozmiar);
 
-    // First match in list order, or nullptr (lookups go through an index).
+    // First match in list order, or nullptr. The lookups go through a hash index that
+    // returns exactly the element the linear search would. The index follows the list
+    // by itself when elements are appended or inserted (list size changed), when the Id
+    // of the most recently indexed last element is reassigned (the model builder sets
+    // `Id` right after DodajStanowisko/DodajPracownika), and when a hit fails its check.
+    // Any other in-place change (an Id of an older element reassigned, elements
+    // reordered or replaced at the same list size) requires UniewaznijIndeksy(); under
+    // this contract a miss is trustworthy. Cost: O(1) per lookup; O(n) pointer checks
+    // once after the list grew; O(n) rebuild after an invalidation.
     TStanowisko* StanowiskoById(const std::string& id, bool infoOBraku = false) const;
     TPracownik* PracownikById(const std::string& id, bool infoOBraku = false) const;
+    void UniewaznijIndeksy() const;
     std::vector<TStanowisko*> StanowiskaByKod(const std::string& kod, bool infoOBraku = false) const;
+    // By name when nazwa is not empty, else by Id when id is not empty, else nullptr.
+    // Searching an empty group list raises BladDanych (the Part requires a non-empty list).
     TGrupaKompetencji* GrupaKompetencjiByNameOrId(const std::string& nazwa, const std::string& id) const;
 
+    // Breaks of every workstation, then of every worker. Throws BladDanych for a
+    // resource without a calendar (the pipeline step catches it).
     bool TworzenieListyPrzerw();
+
+    // Ownership of break boxes in ListaHPolPZbiorcza. Removal is O(1) per box through a
+    // position index (the removed slot takes the last box, so the order of the collective
+    // list, which nothing reads, is not kept). Boxes not in the list are left alone.
+    THPole* DodajHPoleP(std::unique_ptr<THPole> box);
+    void UsunHPolaP(const std::vector<THPole*>& boxes);
 
     // Model building from the host's input record: operations, variants, additional
     // resources and competence groups, already planned operations.
     void DaneZ_JSON_Corvane(const TDaneWejsciowe& dane);
+
+   private:
+    // Index Id -> position of the first element with that Id (see StanowiskoById).
+    template <typename T>
+    class IndeksId {
+       public:
+        T* Znajdz(const std::vector<std::unique_ptr<T>>& lista, const std::string& id);
+        void Uniewaznij() { wazny_ = false; }
+
+       private:
+        void Przebuduj(const std::vector<std::unique_ptr<T>>& lista);
+        void Synchronizuj(const std::vector<std::unique_ptr<T>>& lista);
+        std::unordered_map<std::string, size_t> mapa_;
+        std::vector<const T*> wskazniki_;  // list as indexed
+        std::string idOstatniego_;         // Id of the last element as indexed
+        bool wazny_ = false;
+    };
+    mutable IndeksId<TStanowisko> indeksStanowisk_;
+    mutable IndeksId<TPracownik> indeksPracownikow_;
+
+    std::unordered_map<const THPole*, size_t> pozycjeHPolP_;  // box -> index in ListaHPolPZbiorcza
+    void PrzebudujPozycjeHPolP();
 };
 
 }  // namespace zorv
