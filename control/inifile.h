@@ -1,6 +1,7 @@
 // A small INI file reader and writer: sections in square brackets, key=value lines,
 // keys and sections matched without regard to letter case, missing entries give the
 // caller's default. The file is read when the object is made and written by Save.
+// Every single-line value without leading or trailing blanks reads back as written.
 #pragma once
 
 #include <string>

@@ -168,6 +168,62 @@ TEST(SettingsFile, SectionsAndKeysIgnoreLetterCaseAndBlanksAroundValues) {
     EXPECT_FALSE(a.ReadBool("scheduling options", "usecalendars", true));
 }
 
+std::string Key(int i) {
+    std::string k = "K";
+    k += std::to_string(i);
+    return k;
+}
+
+// Whatever the writer stores reads back unchanged: no inline comments, no other
+// delimiter than the first '=', no line length limit.
+TEST(SettingsFile, WrittenValuesReadBackUnchanged) {
+    const std::string values[] = {
+        "Firma ; Oddział Północ", "a;b", "x = y = z", "key: value", "#not a comment", "; neither",
+        "[not a section]", "\"quoted\"", "'single'", "C:\\ZoRV\\dane", std::string(5000, 'w'),
+        "Zażółć gęślą jaźń", "tab\tinside", "",
+    };
+    TempDir dir;
+    const std::string path = dir.File("v.ini");
+    {
+        IniFile w(path);
+        int i = 0;
+        for (const auto& v : values) w.WriteString("Main", Key(i++), v);
+        ASSERT_TRUE(w.Save());
+    }
+    IniFile r(path);
+    int i = 0;
+    for (const auto& v : values) {
+        SCOPED_TRACE(v.substr(0, 40));
+        EXPECT_EQ(r.ReadString("Main", Key(i++), "<default>"), v);
+    }
+}
+
+TEST(SettingsFile, CommentsBlankLinesAndOddLines) {
+    TempDir dir;
+    const std::string path = dir.File("c.ini");
+    WriteFile(path,
+              "\xEF\xBB\xBF"  // byte order mark
+              "Lone=before any section\n"
+              "; comment line\n"
+              "# another comment\n"
+              "\n"
+              "  [ Main ]  \n"
+              "   Owner   =   ACME   \n"
+              "no delimiter here\n"
+              "Owner=second occurrence\n"
+              "=value without key\n"
+              "Klucz:dwukropek\n"
+              "[Main]\n"
+              "Test=1\n");
+    IniFile r(path);
+    EXPECT_EQ(r.ReadString("Main", "Owner", "d"), "ACME");  // the first occurrence wins
+    EXPECT_TRUE(r.ReadBool("Main", "Test", false));      // a section may appear twice
+    EXPECT_EQ(r.ReadString("Main", "Klucz", "d"), "d");
+    EXPECT_EQ(r.ReadString("Main", "Klucz:dwukropek", "d"), "d");
+    EXPECT_EQ(r.ReadString("", "Lone", "d"), "before any section");
+    EXPECT_EQ(r.ReadString("Main", "; comment line", "d"), "d");
+}
+
 TEST(SettingsFile, BooleansAreWrittenAsOneAndZero) {
     TempDir dir;
     const std::string path = dir.File("b.ini");

@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# Tests of the command-line tool: `bash tests/cli_test.sh path/to/zorv`.
+# Runs the built binary on small documents it writes itself and checks exit codes,
+# messages and output. Ends with the line "N passed, N failed".
+set -u
+
+ZORV=${1:?usage: cli_test.sh path/to/zorv}
+ZORV=$(cd "$(dirname "$ZORV")" && pwd)/$(basename "$ZORV")
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 1
+
+passed=0
+failed=0
+ok() { passed=$((passed + 1)); }
+bad() { failed=$((failed + 1)); echo "FAIL: $*" >&2; }
+
+# run ARGS... : runs zorv, keeps stdout in out.txt, stderr in err.txt, exit code in $rc.
+run() {
+    "$ZORV" "$@" >out.txt 2>err.txt
+    rc=$?
+}
+
+# expect_error CODE FILE-OR-TEXT ARGS... : exit code CODE, exactly one line on stderr that
+# contains the given text, nothing on stdout.
+expect_error() {
+    local code=$1 text=$2
+    shift 2
+    run "$@"
+    local what="zorv $*"
+    [ "$rc" -eq "$code" ] && ok || bad "$what: exit code $rc, expected $code"
+    [ "$(wc -l <err.txt)" -eq 1 ] && ok || bad "$what: stderr is not one line: $(cat err.txt)"
+    grep -qF -- "$text" err.txt && ok || bad "$what: stderr does not mention '$text': $(cat err.txt)"
+    [ ! -s out.txt ] && ok || bad "$what: wrote to stdout"
+}
+
+is_json() { python3 -c 'import json, sys; json.load(open(sys.argv[1], encoding="utf-8"))' "$1" 2>/dev/null; }
+
+# ---------------------------------------------------------------- documents
+
+cat >input.json <<'EOF'
+{"type":"uStrukturaAPS.TDaneWejsciowe","id":1,"fields":{"DataStop":600,"ZleceniaDoPlan":{"type":"JSONSerializer.TSTObjectList","id":2,"fields":{"OwnsObject":true,"Items":[{"type":"uStrukturaAPS.TZlecenie","id":3,"fields":{"Id":10,"Strategia":"Forward","DataStopMax":480,"Priorytet":1,"OperacjeDoPlanowania":{"type":"JSONSerializer.TSTObjectList","id":4,"fields":{"OwnsObject":true,"Items":[{"type":"uStrukturaAPS.TOperacja","id":5,"fields":{"Id":101,"DataStartMin":0,"DataStartMax":420,"DataStopMax":480,"Podzielnosc":false,"GrupyZasobow":{"type":"JSONSerializer.TSTObjectList","id":6,"fields":{"OwnsObject":true,"Items":[{"type":"uStrukturaAPS.TGrupa","id":7,"fields":{"Id":1,"Min":1,"Max":1,"Zamienne":false,"WydajnoscAuto":false,"Zasoby":{"type":"JSONSerializer.TSTObjectList","id":8,"fields":{"OwnsObject":true,"Items":[{"type":"uStrukturaAPS.TZasob","id":9,"fields":{"Id":5,"Czas":60,"CzasTpz":10,"BuforPrzed":0,"BuforPo":0}}]}}}}]}},"Krytyczna":false,"PunktKontrolny":0,"Id_GrupaWiodaca":0}}]}}}}]}},"OperacjeZaplanowane":{"type":"JSONSerializer.TSTObjectList","id":10,"fields":{"OwnsObject":true,"Items":[]}},"Relacje":{"type":"JSONSerializer.TSTObjectList","id":11,"fields":{"OwnsObject":true,"Items":[]}},"Kalendarz":{"type":"JSONSerializer.TSTObjectList","id":12,"fields":{"OwnsObject":true,"Items":[{"type":"uStrukturaAPS.TZasobKal","id":13,"fields":{"Id":5,"Pojemnosc":1,"ZasobCzasyWolne":{"type":"JSONSerializer.TSTObjectList","id":14,"fields":{"OwnsObject":true,"Items":[{"type":"uStrukturaAPS.TZasobCzasWolny","id":15,"fields":{"Wydajnosc":100,"CzasOd":0,"CzasDo":600}}]}}}}]}}}}
+EOF
+cat >params.json <<'EOF'
+{"type":"uStrukturaAPS.TParametryHarmonogramu","id":1,"fields":{"WgListy":true,"WgListyOdKonca":false,"MinPriorytetu":false,"MaxPriorytetu":false,"EDD":true,"LDD":false,"LPT":false,"SPT":false,"RegGupty":false,"RegPalmera":false,"Losowe":false,"LiczbaIteracjiLos":0}}
+EOF
+cat >criteria.json <<'EOF'
+{"type":"uStrukturaAPS.TKryteriaOcen","id":1,"fields":{"Cmax":1,"Csr":0.5,"Fmax":0,"Fsr":1,"Lmax":0,"Lsr":0,"Tmax":0,"Tsr":1,"Emax":0,"Esr":0,"U":1}}
+EOF
+# The order of members does not matter, and lists may be left out.
+cat >minimal.json <<'EOF'
+{"fields":{"DataStop":0},"id":"a","type":"uStrukturaAPS.TDaneWejsciowe"}
+EOF
+
+# ---------------------------------------------------------------- version and help
+
+run --version
+[ "$rc" -eq 0 ] && grep -qE '^zorv [0-9]+\.[0-9]+\.[0-9]+$' out.txt && ok || bad "--version: $(cat out.txt err.txt)"
+
+run --help
+[ "$rc" -eq 0 ] && grep -q schedule out.txt && ok || bad "--help does not list schedule"
+
+run
+[ "$rc" -eq 0 ] && grep -q schedule out.txt && ok || bad "no arguments: help expected"
+
+run schedule --help
+[ "$rc" -eq 0 ] && ok || bad "schedule --help: exit code $rc"
+for word in INPUT --params --criteria --minutes --output WgListy WgListyOdKonca MinPriorytetu MaxPriorytetu \
+    EDD LDD LPT SPT RegGupty RegPalmera Losowe; do
+    grep -qF -- "$word" out.txt && ok || bad "schedule --help does not mention $word"
+done
+
+# ---------------------------------------------------------------- usage errors: exit code 2
+
+expect_error 2 "INPUT" schedule
+expect_error 2 "--bogus" schedule input.json --bogus
+expect_error 2 "--minutes" schedule input.json --minutes abc
+expect_error 2 "--minutes" schedule input.json --minutes 99999999999
+expect_error 2 "--params" schedule input.json --params
+expect_error 2 "extra.json" schedule input.json extra.json
+expect_error 2 "nonsense" nonsense
+
+# ---------------------------------------------------------------- files and documents: exit code 1
+
+expect_error 1 "missing.json" schedule missing.json
+expect_error 1 "missing-params.json" schedule input.json --params missing-params.json
+expect_error 1 "missing-criteria.json" schedule input.json --criteria missing-criteria.json
+mkdir folder.json
+expect_error 1 "folder.json" schedule folder.json
+printf '' >empty.json
+expect_error 1 "empty.json" schedule empty.json
+printf '{"type":"uStrukturaAPS.TDaneWejsciowe",' >cut.json
+expect_error 1 "cut.json" schedule cut.json
+grep -q "byte 39" err.txt && ok || bad "cut.json: the message does not give the byte position 39: $(cat err.txt)"
+printf '{"type":"uStrukturaAPS.TDaneWejsciowe","id":1,"fields":{}} trailing' >trailing.json
+expect_error 1 "trailing.json" schedule trailing.json
+grep -q "byte" err.txt && ok || bad "trailing.json: no byte position: $(cat err.txt)"
+printf '@ not json at all\n' >text.json
+expect_error 1 "text.json" schedule text.json
+grep -q "byte 0" err.txt && ok || bad "text.json: the message does not give byte 0: $(cat err.txt)"
+
+# Documents of the wrong type, in each of the three places.
+expect_error 1 "params.json" schedule params.json
+expect_error 1 "criteria.json" schedule input.json --params criteria.json
+expect_error 1 "input.json" schedule input.json --criteria input.json
+grep -q "TKryteriaOcen" err.txt && ok || bad "wrong type: the expected type is not named: $(cat err.txt)"
+
+# An unknown field, an unknown type and values that do not fit.
+sed 's/"Czas":60/"Czasy":60/' input.json >unknown-field.json
+expect_error 1 "unknown-field.json" schedule unknown-field.json
+grep -q "Czasy" err.txt && ok || bad "unknown field not named: $(cat err.txt)"
+sed 's/uStrukturaAPS.TZasob"/uStrukturaAPS.TZasobX"/' input.json >unknown-type.json
+expect_error 1 "unknown-type.json" schedule unknown-type.json
+sed 's/"Czas":60/"Czas":"60"/' input.json >text-value.json
+expect_error 1 "text-value.json" schedule text-value.json
+sed 's/"Czas":60/"Czas":2147483648/' input.json >big-value.json
+expect_error 1 "big-value.json" schedule big-value.json
+sed 's/"Czas":60/"Czas":1.5/' input.json >fraction.json
+expect_error 1 "fraction.json" schedule fraction.json
+sed 's/"EDD":true/"EDD":1/' params.json >bool-value.json
+expect_error 1 "bool-value.json" schedule input.json --params bool-value.json
+sed 's/"Tsr":1/"Tsr":"x"/' criteria.json >criteria-value.json
+expect_error 1 "criteria-value.json" schedule input.json --criteria criteria-value.json
+
+# A problem found before the library is called leaves an existing output file alone.
+printf 'previous' >kept.json
+expect_error 1 "unknown-field.json" schedule unknown-field.json -o kept.json
+[ "$(cat kept.json)" = "previous" ] && ok || bad "the output file was touched although the input was rejected"
+
+# An output file that cannot be written.
+expect_error 1 "no-such-folder/out.json" schedule input.json -o no-such-folder/out.json
+expect_error 1 "folder.json" schedule input.json -o folder.json
+
+# ---------------------------------------------------------------- runs
+
+run schedule input.json
+[ "$rc" -eq 0 ] && ok || bad "schedule input.json: exit code $rc: $(cat err.txt)"
+[ ! -s err.txt ] && ok || bad "schedule input.json: wrote to stderr: $(cat err.txt)"
+is_json out.txt && ok || bad "schedule input.json: stdout is not one JSON document: $(head -c 300 out.txt)"
+cp out.txt stdout.json
+
+run schedule input.json --params params.json --criteria criteria.json --minutes 5 -o result.json
+[ "$rc" -eq 0 ] && ok || bad "schedule with every option: exit code $rc: $(cat err.txt)"
+[ ! -s out.txt ] && [ ! -s err.txt ] && ok || bad "schedule -o: wrote to stdout or stderr"
+is_json result.json && ok || bad "result.json is not a JSON document"
+# The file holds the document byte for byte; stdout adds one newline.
+[ "$(tail -c 1 result.json | od -An -c | tr -d ' ')" != '\n' ] && ok || bad "result.json ends with a newline"
+
+run schedule minimal.json --minutes -3 --output minimal-out.json
+[ "$rc" -eq 0 ] && is_json minimal-out.json && ok || bad "minimal input: exit code $rc: $(cat err.txt)"
+
+# Without --params the ten priority rules are selected: the same as passing them.
+cat >ten-rules.json <<'EOF'
+{"type":"uStrukturaAPS.TParametryHarmonogramu","id":1,"fields":{"WgListy":true,"WgListyOdKonca":true,"MinPriorytetu":true,"MaxPriorytetu":true,"EDD":true,"LDD":true,"LPT":true,"SPT":true,"RegGupty":true,"RegPalmera":true,"Losowe":false,"LiczbaIteracjiLos":0}}
+EOF
+run schedule input.json --params ten-rules.json -o ten.json
+[ "$rc" -eq 0 ] && ok || bad "ten rules: exit code $rc"
+python3 - stdout.json ten.json <<'EOF' && ok || bad "without --params the schedules differ from the ten priority rules"
+import json, sys
+def names(path):
+    d = json.load(open(path, encoding="utf-8"))
+    try:
+        return [h["fields"]["Nazwa"] for h in d["fields"]["Harmonogramy"]["fields"]["Items"]]
+    except (KeyError, TypeError):
+        return None
+sys.exit(0 if names(sys.argv[1]) == names(sys.argv[2]) else 1)
+EOF
+
+# Paths with Polish letters.
+cp input.json "wejście.json"
+run schedule "wejście.json" -o "wyjście.json"
+[ "$rc" -eq 0 ] && is_json "wyjście.json" && ok || bad "Polish path: exit code $rc: $(cat err.txt)"
+sed 's/"Czas":60/"Czaś":60/' input.json >"błąd.json"
+expect_error 1 "błąd.json" schedule "błąd.json"
+grep -q "Czaś" err.txt && ok || bad "unknown Polish field not named: $(cat err.txt)"
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
