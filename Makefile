@@ -5,7 +5,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS       ?= 2
-PACKAGES   := cmake g++ make pkg-config nlohmann-json3-dev libpugixml-dev libinih-dev libssl-dev \
+PACKAGES   := cmake g++ make pkg-config nlohmann-json3-dev libpugixml-dev libssl-dev \
               libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3
 
 .PHONY: all deps build test demo bench clean
