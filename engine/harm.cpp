@@ -1,8 +1,419 @@
 #include "engine/harm.h"
 
+#include <algorithm>
+
+#include "control/controller.h"
+#include "control/globals.h"
+#include "engine/coverage.h"
+#include "knowledge/events.h"
+#include "model/calendars.h"
+#include "model/production_program.h"
+#include "model/production_system.h"
+
 namespace zorv {
 
 THarm_RS::THarm_RS() = default;
-THarm_RS::~THarm_RS() = default;
+THarm_RS::~THarm_RS() {
+    // Resources first (they own break boxes and supplements), then the orders.
+    ListaHStanowisk.clear();
+    ListaHPracownikow.clear();
+    ListaHGrupKompetencji.clear();
+    ListaHZlecen.clear();
+}
+
+// ------------------------------------------------------------------ creation
+
+THStanowisko* THarm_RS::DodajHStanowisko(TStanowisko* ws, const THStanowisko* wzor) {
+    auto s = wzor ? std::make_unique<THStanowisko>(*wzor, 0) : std::make_unique<THStanowisko>(ws);
+    s->wh = this;
+    s->Zajetosc.Czysc(true, true);
+    ListaHStanowisk.push_back(std::move(s));
+    return ListaHStanowisk.back().get();
+}
+
+THGrupaKompetencji* THarm_RS::DodajHGrupeKompetencji(TGrupaKompetencji* wgk, const THGrupaKompetencji* whgk0) {
+    if (!wgk && whgk0) wgk = whgk0->wGrupyKompetencji;
+    auto g = std::make_unique<THGrupaKompetencji>(wgk);
+    g->wh = this;
+    ListaHGrupKompetencji.push_back(std::move(g));
+    return ListaHGrupKompetencji.back().get();
+}
+
+THPracownik* THarm_RS::DodajHPracownika(TPracownik* wpr, const THPracownik* whpr0) {
+    if (!wpr && whpr0) wpr = whpr0->wPracownika;
+    auto p = std::make_unique<THPracownik>(wpr);
+    p->wh = this;
+    THPracownik* pp = p.get();
+    ListaHPracownikow.push_back(std::move(p));
+    if (wpr) {
+        for (const auto& k : wpr->ListaKompetencji) {
+            for (auto& g : ListaHGrupKompetencji) {
+                if (g->wGrupyKompetencji == k->wGrupyKompetencji) {
+                    g->ListaHPracownikow.push_back(pp);
+                    g->ListaWybranychHPracownikow.push_back(pp);
+                }
+            }
+        }
+    }
+    return pp;
+}
+
+THZlecenie* THarm_RS::DodajHZlecenie(TZlecenieProd* wz, const THZlecenie* whz, int32_t liczbaSztuk) {
+    auto zl = std::make_unique<THZlecenie>();
+    THZlecenie* z = zl.get();
+    z->wZleceniaP = wz;
+    z->LiczbaSztuk = liczbaSztuk;
+    z->NrPartiiTr = 1;
+    z->wh = this;
+    ListaHZlecen.push_back(std::move(zl));
+    if (whz) {
+        for (const auto& pz : whz->ListaHProcesow) {
+            auto np = std::make_unique<THProces>();
+            np->wProcesuZ = pz->wProcesuZ;
+            np->NajpozniejszaDataZakonczenia = pz->NajpozniejszaDataZakonczenia;
+            np->NajwczesniejszaDataRozpoczecia = pz->NajwczesniejszaDataRozpoczecia;
+            np->wHZlecenia = z;
+            np->wh = this;
+            if (pz.get() == whz->wHProcesuGlownego) z->wHProcesuGlownego = np.get();
+            for (const auto& p : pz->ListaHPol) {
+                auto kopia = THPole::CreateK(*p);
+                kopia->wHProcesu = np.get();
+                kopia->wh = this;
+                if (kopia->wWariantu && kopia->wWariantu->wStanowiska) {
+                    THStanowisko* hs = HStanowiskoByIDStanowiska(kopia->wWariantu->wStanowiska->Id);
+                    if (hs) {
+                        hs->ListaHPol.push_back(kopia.get());
+                        kopia->wHStanowiska = hs;
+                    }
+                }
+                np->ListaHPol.push_back(std::move(kopia));
+            }
+            z->ListaHProcesow.push_back(std::move(np));
+        }
+    } else if (wz) {
+        const auto& ust = OS().UstawieniaINI;
+        for (const auto& pz : wz->ListaProcesowZ) {
+            auto np = std::make_unique<THProces>();
+            np->wProcesuZ = pz.get();
+            np->NajpozniejszaDataZakonczenia = wz->DDate;
+            np->NajwczesniejszaDataRozpoczecia = std::max(pz->RelDate, wz->RelDate);
+            np->wHZlecenia = z;
+            np->wh = this;
+            if (pz.get() == wz->wProcesuZ) z->wHProcesuGlownego = np.get();
+            const TProcesTech* pt = pz->wProcesuT;
+            if (pt) {
+                for (size_t i = 0; i < pt->ListaOperacjiTechnol.size(); ++i) {
+                    const TOperacjaTech* op = pt->ListaOperacjiTechnol[i].get();
+                    if (op->ListaWariantow.empty()) continue;
+                    // The default variant: the best evaluation among variants with t > 0;
+                    // ties keep the earlier one.
+                    TWariantOperacji* cur = op->ListaWariantow.front().get();
+                    auto ocena = [&](const TWariantOperacji* w) {
+                        return int64_t(ust.WyborWariantu_t) * w->t + int64_t(ust.WyborWariantu_tpz) * w->tpz +
+                               int64_t(ust.WyborWariantu_koszt) * w->Koszt;
+                    };
+                    for (size_t k = 1; k < op->ListaWariantow.size(); ++k) {
+                        TWariantOperacji* w = op->ListaWariantow[k].get();
+                        if (w->t > 0 && (ocena(w) < ocena(cur) || cur->t == 0)) cur = w;
+                    }
+                    TOperacjaZlec* oz = i < pz->ListaOperacjiZ.size() ? pz->ListaOperacjiZ[i].get() : nullptr;
+                    TWariantOperacjiZlec* wzv = oz ? oz->WariantZ(cur) : nullptr;
+                    auto box = std::make_unique<THPole>(cur, wzv);
+                    if (!box->wOperacjiZ) box->wOperacjiZ = oz;
+                    box->wHProcesu = np.get();
+                    box->wh = this;
+                    np->ListaHPol.push_back(std::move(box));
+                }
+            }
+            z->ListaHProcesow.push_back(std::move(np));
+        }
+    }
+    // Predecessor and successor lists of the processes, from the last process back.
+    for (size_t i = z->ListaHProcesow.size(); i-- > 0;) {
+        THProces* p = z->ListaHProcesow[i].get();
+        if (!p->wProcesuZ) continue;
+        for (TProcesZlec* poprz : p->wProcesuZ->ListaPoprzednikowProcesuZ) {
+            THProces* hp = z->HProcesByWProcesuZ(poprz);
+            if (!hp) continue;
+            p->ListaPoprzednikowHProcesu.push_back(hp);
+            hp->ListaNastepnikowHProcesu.push_back(p);
+        }
+    }
+    return z;
+}
+
+// ------------------------------------------------------------------ lookups
+
+THStanowisko* THarm_RS::HStanowiskoByIDStanowiska(const std::string& id) const {
+    for (const auto& s : ListaHStanowisk)
+        if (s->wStanowiska && s->wStanowiska->Id == id) return s.get();
+    return nullptr;
+}
+
+THPracownik* THarm_RS::HPracownikByIDPracownika(const std::string& id) const {
+    for (const auto& p : ListaHPracownikow)
+        if (p->wPracownika && p->wPracownika->Id == id) return p.get();
+    return nullptr;
+}
+
+THGrupaKompetencji* THarm_RS::HGrupaKompetencji(const TGrupaKompetencji* wgk) const {
+    if (!wgk) return nullptr;
+    for (const auto& g : ListaHGrupKompetencji)
+        if (g->wGrupyKompetencji == wgk) return g.get();
+    return nullptr;
+}
+
+THZlecenie* THarm_RS::HZlecenieByIdZlecenia(const std::string& id) const {
+    for (const auto& z : ListaHZlecen)
+        if (z->wZleceniaP && z->wZleceniaP->Id == id) return z.get();
+    return nullptr;
+}
+
+THProces* THarm_RS::HProcesByIdProcesuIZlecenia(const std::string& idZlecenia, const std::string& idProcesu) const {
+    THZlecenie* z = HZlecenieByIdZlecenia(idZlecenia);
+    return z ? z->HProcesByIdProcesuT(idProcesu) : nullptr;
+}
+
+TUzupelnienieHPola* THarm_RS::ZnajdzUzupelnienieHPola(const THPole* whpo) const {
+    if (!whpo) return nullptr;
+    // The supplement on the first schedule workstation (in list order) that has one.
+    for (const auto& s : ListaHStanowisk)
+        if (auto* u = whpo->UzupelnienieNa(s.get())) return u;
+    return nullptr;
+}
+
+// ------------------------------------------------------------------ navigation
+
+std::vector<THPole*> THarm_RS::ListaHPolPoprzednich(THPole* whpo) const {
+    std::vector<THPole*> r;
+    THProces* p = whpo ? whpo->wHProcesu : nullptr;
+    if (!p) return r;
+    int i = p->IndeksHPola(whpo);
+    if (i > 0) {
+        r.push_back(p->ListaHPol[i - 1].get());
+    } else if (i == 0) {
+        for (THProces* pp : p->ListaPoprzednikowHProcesu)
+            if (!pp->ListaHPol.empty()) r.push_back(pp->ListaHPol.back().get());
+    }
+    return r;
+}
+
+std::vector<THPole*> THarm_RS::ListaHPolNastepnych(THPole* whpo) const {
+    std::vector<THPole*> r;
+    THProces* p = whpo ? whpo->wHProcesu : nullptr;
+    if (!p) return r;
+    int i = p->IndeksHPola(whpo);
+    if (i < 0) return r;
+    if (i + 1 < static_cast<int>(p->ListaHPol.size())) {
+        r.push_back(p->ListaHPol[i + 1].get());
+    } else {
+        for (THProces* pn : p->ListaNastepnikowHProcesu)
+            if (!pn->ListaHPol.empty()) r.push_back(pn->ListaHPol.front().get());
+    }
+    int32_t m = MaxInt;
+    for (THPole* n : r) m = std::min(m, n->ustalonyTRozp);
+    whpo->NajwczesniejszeRozpoczecieHPolNastepnych_przyBWD = m;
+    return r;
+}
+
+TRelacjaOperacji* THarm_RS::RelacjaOperacji(const THPole* whpoP, const THPole* whpoN) const {
+    const TOperacjaTech* opP = (whpoP && whpoP->wOperacjiZ) ? whpoP->wOperacjiZ->wOperacjiTech : nullptr;
+    const TOperacjaTech* opN = (whpoN && whpoN->wOperacjiZ) ? whpoN->wOperacjiZ->wOperacjiTech : nullptr;
+    if (opP) {
+        for (TRelacjaOperacji* r : opP->ListaRelacji_Nastepniki)
+            if (r->Nastepna == opN) return r;
+        return nullptr;
+    }
+    if (opN) {
+        for (TRelacjaOperacji* r : opN->ListaRelacji_Poprzedniki)
+            if (r->Poprzednia == opP) return r;
+    }
+    return nullptr;
+}
+
+int32_t THarm_RS::NadajIndeksyGlobalneOperacjom(int32_t odIndeksu) {
+    int32_t n = odIndeksu;
+    int32_t ostatni = odIndeksu;
+    for (auto& z : ListaHZlecen)
+        for (auto& p : z->ListaHProcesow)
+            for (auto& b : p->ListaHPol) {
+                b->indeksGlobalny = n;
+                ostatni = n;
+                ++n;
+            }
+    return ostatni;
+}
+
+// ------------------------------------------------------------------ splitting
+
+namespace {
+// Gives the supplements of `z` to `na` and lists `na` on their resources instead of `z`.
+void PrzeniesUzupelnienia(THPole* z, THPole* na) {
+    std::swap(z->ListaUzupelnien, na->ListaUzupelnien);
+    for (auto* u : na->ListaUzupelnien) {
+        u->whPole = na;
+        if (THZasob* r = u->wHZasob) std::replace(r->ListaHPol.begin(), r->ListaHPol.end(), z, na);
+    }
+    for (auto* u : z->ListaUzupelnien) u->whPole = z;
+}
+
+THPole* WstawKopie(THarm_RS* wh, THPole* HPole, bool wPrzod) {
+    THProces* proc = HPole->wHProcesu;  // callers make sure the box has one
+    auto nowe = THPole::CreateK(*HPole);
+    nowe->wHProcesu = proc;
+    nowe->wHStanowiska = HPole->wHStanowiska;
+    nowe->wOperacjiZ = HPole->wOperacjiZ;
+    nowe->wh = wh;
+    nowe->Ustawione = false;
+    THPole* n = nowe.get();
+    PrzeniesUzupelnienia(HPole, n);
+    int i = std::max(proc->IndeksHPola(HPole), 0);
+    if (wPrzod) {
+        HPole->pierwszaCzescOperacji = false;
+        proc->ListaHPol.insert(proc->ListaHPol.begin() + i, std::move(nowe));
+    } else {
+        n->pierwszaCzescOperacji = false;
+        proc->ListaHPol.insert(proc->ListaHPol.begin() + (i + 1), std::move(nowe));
+    }
+    return n;
+}
+}  // namespace
+
+THPole* THarm_RS::PodzielHPole2(THPole* HPole, int32_t, int32_t, int32_t ct, int32_t ctpz, int32_t tpzDoZostawienia,
+                                int32_t tjDoZostawienia, bool wPrzod) {
+    if (!HPole || !HPole->wHProcesu) return nullptr;
+    THPole* n = WstawKopie(this, HPole, wPrzod);
+    int32_t setup = HPole->EwentualnyTpz();
+    int64_t praca = HPole->wWariantu ? int64_t(HPole->LiczbaSztuk()) * HPole->wWariantu->t : 0;
+    n->tpzRed = SatSub(setup, tpzDoZostawienia);
+    n->tjRed = Clamp32(praca - tjDoZostawienia);
+    HPole->tpzRed = SatSub(setup, ctpz);
+    HPole->tjRed = Clamp32(praca - ct);
+    HPole->tjZuzyty = 0;
+    HPole->tpzZuzyty = 0;
+    n->SettRozp(HPole->ustalonyTRozp);
+    n->wZaklocenia = nullptr;
+    return n;
+}
+
+THPole* THarm_RS::PodzielHPole(THPole* HPole, int32_t CzasPodzialu, int32_t LubIleZostawic, bool wPrzod) {
+    if (!HPole || !HPole->wHProcesu) return nullptr;
+    THPole* n = WstawKopie(this, HPole, wPrzod);
+    int64_t b = CzasPodzialu > 0 ? int64_t(HPole->tZakonczenia()) - CzasPodzialu
+                                 : int64_t(HPole->tTrwaniaNormatywny(false)) - LubIleZostawic;
+    n->tjRed = Clamp32(int64_t(HPole->tjRed) - b);
+    HPole->tjRed = Clamp32(int64_t(HPole->tjRed) + b);
+    n->SettRozp(HPole->ustalonyTRozp);
+    n->wZaklocenia = nullptr;
+    return n;
+}
+
+// ------------------------------------------------------------------ occupancy
+
+void THarm_RS::BudujListyZajetosciZasobow_i_Grup() {
+    for (auto& s : ListaHStanowisk) s->BudujListeZajetosci();
+    for (auto& p : ListaHPracownikow) p->BudujListeZajetosci();
+    for (auto& g : ListaHGrupKompetencji) g->BudujListeZajetosci();
+}
+
+void THarm_RS::BudujListeZajetosci_GrupyStanowisk() {
+    ListaZajetosciGrupyHStanowisk.Czysc(true, true);
+    for (const TWariantOperacji* w : ListaWybranychWariantow) {
+        THStanowisko* hs = w && w->wStanowiska ? HStanowiskoByIDStanowiska(w->wStanowiska->Id) : nullptr;
+        if (!hs) continue;
+        for (THPole* p : hs->ListaHPol)
+            hs->DodajDoListyZajetosci(p, hs->ZnajdzUzupelnienieHPola(p), ListaZajetosciGrupyHStanowisk,
+                                      p->JestPrzerwa() ? hs->Pojemnosc() : 1);
+    }
+}
+
+int32_t THarm_RS::WyznaczZbiorczaPojemnoscGrupyHStanowisk() {
+    int64_t s = 0;
+    for (const TWariantOperacji* w : ListaWybranychWariantow)
+        if (w && w->wStanowiska) s += w->wStanowiska->Pojemnosc;
+    PojemnoscZbiorczaGrupyHStanowisk = Clamp32(s);
+    return PojemnoscZbiorczaGrupyHStanowisk;
+}
+
+void THarm_RS::AktualizujListyWzorcoweZajetosciZasobow_i_Grup_Z_ListZajetosci() {
+    for (auto& s : ListaHStanowisk) s->ListaZajetosci_Wzorcowa = s->Zajetosc;
+    for (auto& p : ListaHPracownikow) p->ListaZajetosci_Wzorcowa = p->Zajetosc;
+    for (auto& g : ListaHGrupKompetencji) g->ListaZajetosci_Wzorcowa = g->Zajetosc;
+}
+
+void THarm_RS::UsunNieUstawioneHPola() {
+    for (auto& s : ListaHStanowisk) s->UsunNieUstawioneHPola();
+    for (auto& p : ListaHPracownikow) p->UsunNieUstawioneHPola();
+}
+
+void THarm_RS::ZapomnijHPole(const THPole* whpo) {
+    auto& l = ListaHPolwgKolejnosciWstawiania;
+    l.erase(std::remove(l.begin(), l.end(), whpo), l.end());
+    if (HPoleOddzielone == whpo) HPoleOddzielone = nullptr;
+    if (HPoleOddzielonePoprzedniaLista == whpo) HPoleOddzielonePoprzedniaLista = nullptr;
+    if (HPoleZmieniane == whpo) HPoleZmieniane = nullptr;
+    // A box leaving the schedule must not stay listed on any resource.
+    for (auto& s : ListaHStanowisk) {
+        auto& h = s->ListaHPol;
+        if (std::find(h.begin(), h.end(), whpo) != h.end()) {
+            h.erase(std::remove(h.begin(), h.end(), whpo), h.end());
+            s->UsunUzupelnienie(const_cast<THPole*>(whpo));
+        }
+    }
+    for (auto& p : ListaHPracownikow) {
+        auto& h = p->ListaHPol;
+        if (std::find(h.begin(), h.end(), whpo) != h.end()) {
+            h.erase(std::remove(h.begin(), h.end(), whpo), h.end());
+            p->UsunUzupelnienie(const_cast<THPole*>(whpo));
+        }
+    }
+}
+
+// ------------------------------------------------------------------ validity
+
+bool THarm_RS::SprawdzPoprawnoscRozstawieniaHPol(std::vector<std::string>* teksty) {
+    bool ok = true;
+    auto dodaj = [&](const std::string& s) {
+        if (teksty) teksty->push_back(s);
+    };
+    for (auto& z : ListaHZlecen) {
+        int32_t rel = z->wZleceniaP ? z->wZleceniaP->RelDate : 0;
+        int32_t start = z->TerminRozpoczeciaReczywisty();
+        if (start < rel)
+            dodaj("T1. Zlecenie: " + (z->wZleceniaP ? z->wZleceniaP->Id : std::string()) +
+                  " - został wyprzedzony termin rozpoczęcia: Zlecenie rozpoczęto: " + std::to_string(start) +
+                  " a zapisany Release Date: " + std::to_string(rel) + "\r\n");
+        for (auto& p : z->ListaHProcesow) {
+            bool zly = false;
+            for (size_t i = 0; i + 1 < p->ListaHPol.size(); ++i) {
+                THPole* a = p->ListaHPol[i].get();
+                THPole* b = p->ListaHPol[i + 1].get();
+                if (a->wOperacjiZ == b->wOperacjiZ) continue;
+                if (b->tZakonczenia() < a->tZakonczenia() &&
+                    p->HPoleOstatnieWOperacji(a)->tZakonczenia() < a->tZakonczenia()) {
+                    zly = true;
+                    break;
+                }
+            }
+            if (zly) {
+                ok = false;
+                dodaj("T2. błąd w rozstawieniu operacji w procesie" +
+                      std::string(p->wProcesuZ && p->wProcesuZ->wProcesuT ? p->wProcesuZ->wProcesuT->Id : "") +
+                      "[zak] whpo1.tZakonczenia > whpo2.tZakonczenia; ");
+                break;
+            }
+        }
+    }
+    for (auto& z : ListaHZlecen)
+        for (auto& p : z->ListaHProcesow)
+            for (auto& b : p->ListaHPol)
+                if (!b->Ustawione) {
+                    ok = false;
+                    const TOperacjaTech* op = b->wOperacjiZ ? b->wOperacjiZ->wOperacjiTech : nullptr;
+                    dodaj("T3. nie zaplanowano operacji <op>" + (op ? op->Id : std::string()) + "\r\n");
+                }
+    KomentarzH = ok ? "" : "ERR! ";
+    return ok;
+}
 
 }  // namespace zorv

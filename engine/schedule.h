@@ -1,5 +1,6 @@
-// Schedule structures: a schedule (THarm_RS) with its orders, processes, boxes and its
-// own resource objects. Break boxes of the production system are THPole objects too.
+// Schedule structures: boxes (THPole), their supplements on resources
+// (TUzupelnienieHPola) with time slots (TTermin), schedule processes (THProces) and
+// schedule orders (THZlecenie), and the result records of the placement.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "control/arith.h"
 #include "model/bazowa.h"
 
 namespace zorv {
@@ -15,17 +17,62 @@ struct TPrzerwa;
 class TWariantOperacji;
 class TOperacjaZlec;
 class TWariantOperacjiZlec;
+class TProcesZlec;
+class TZlecenieProd;
+class TRelacjaOperacji;
 class THProces;
+class THPole;
+class THZlecenie;
+class THZasob;
 class THStanowisko;
+class THGrupaKompetencji;
 class THarm_RS;
-class TUzupelnienieHPola;
 class TZdarzenie;
+struct ResultOf_whpo_tTrwania;
+
+// A time slot [Trozp, Tzak). In coverage lists Pojemnosc is the capacity available,
+// Poj_Wolna the part not yet reserved, Poj_Zajeta the part reserved for the box being
+// placed; Typ is 1 for processing, 2 for setup, 0 unspecified.
+struct TTermin {
+    int32_t Trozp = 0;
+    int32_t Tzak = 0;
+    int32_t tjZuzyty = 0;
+    int32_t IdNaGancie = 0;
+    int32_t Pojemnosc = 0;
+    int32_t Poj_Wolna = 0;
+    int32_t Poj_Zajeta = 0;
+    uint16_t Typ = 0;
+    // Bounds of the occupancy interval the slot was cut from (kept for descriptions).
+    int32_t HPoleB_tRozp = 0, HPoleB_tZak = 0;
+    bool Flaga = true;
+
+    int64_t Dlugosc() const { return int64_t(Tzak) - Trozp; }
+    // "[Trozp-Tzak,tjZuzyty]"
+    std::string Tekst() const;
+    // "[Trozp-Tzak,work,type,Id..q..w..z..]"
+    std::string TekstDlugi() const;
+    bool operator==(const TTermin&) const = default;
+};
+
+using ListaTerminow = std::vector<TTermin>;
+
+// The slots one box takes on one resource.
+class TUzupelnienieHPola : public TBazowa {
+   public:
+    ListaTerminow ListaZajmowanychTerminow;
+    THPole* whPole = nullptr;
+    THZasob* wHZasob = nullptr;
+    THGrupaKompetencji* whGrupyKompetencji = nullptr;  // nullptr on a workstation
+    int32_t IdGrupyZasobowCorvane = 0;
+};
 
 // A schedule box: one operation, one part of a split operation, or one calendar break.
 class THPole : public TBazowa {
    public:
-    // Operation box with variant ww and order variant wwz.
+    // Operation box with variant ww and order variant wwz (Create).
     THPole(TWariantOperacji* ww, TWariantOperacjiZlec* wwz);
+    // Copy of another box (CreateK): the caller sets process, workstation and schedule.
+    static std::unique_ptr<THPole> CreateK(const THPole& whpo);
     // Break box for break wp (CreateP): numbers the break "B." + the program's counter.
     static std::unique_ptr<THPole> CreateP(TPrzerwa* wp);
     ~THPole() override;
@@ -38,7 +85,7 @@ class THPole : public TBazowa {
     char MetodaHarm = '-';
     int32_t indeksGlobalny = 0;
     int32_t PozWstaw = 0;
-    int32_t NajwczesniejszeRozpoczecieHPolNastepnych_przyBWD = 2147483647;
+    int32_t NajwczesniejszeRozpoczecieHPolNastepnych_przyBWD = MaxInt;
     int32_t IdNaGancie = 0;
     int32_t PrzesunieteNaStanowisku = 0;
     int32_t WstrzymaneDo = 0;
@@ -57,16 +104,145 @@ class THPole : public TBazowa {
     bool Ustawione = false;
     bool Zablokowane = false;
     bool pierwszaCzescOperacji = true;
-    std::vector<TUzupelnienieHPola*> ListaUzupelnien;
+    std::vector<TUzupelnienieHPola*> ListaUzupelnien;  // references; resources own them
     std::string RUW;
     std::string PozOdniesienia;
     int32_t ustalonyTRozp = 0;
 
     // Writes the start: an operation box with a non-zero corrected start takes that.
     void SettRozp(int32_t v);
+    // Copies the features of another box (without order operation and used times) and
+    // appends that box's supplements to this box's list.
+    void KopiujCechy(const THPole& whpo);
+
+    bool JestPrzerwa() const { return wPrzerwy != nullptr; }
+    // The box's supplement on resource z, or nullptr.
+    TUzupelnienieHPola* UzupelnienieNa(const THZasob* z) const;
+
+    // ---- time queries ----
+    int32_t tZakonczenia() const;  // latest Tzak over all slots of all supplements; 0 without
+    int32_t tTrwania(bool ZTpz) const;
+    int32_t tTrwaniaNormatywny(bool ZTpz) const;
+    int32_t tTrwaniaRzeczywisty() const;
+    int32_t tRozpoczeciaTpz() const;
+    int32_t tTrwaniaLotSizeNormatywny() const;
+    int32_t tTrwaniaZaZ() const;
+    int32_t tzGupt() const;
+    // Setup time of the variant counted by scheduling (0 without setup times).
+    int32_t EwentualnyTpz() const;
+    int32_t LiczbaSztuk() const;
+
+    // Efficiency-stretched duration of this box's work on a calendar: forwards from
+    // CzasRozp (w_przod) or backwards from CzasZak, stretched over the calendar's
+    // working periods with efficiency while calendars are in use; see the .cpp.
+    ResultOf_whpo_tTrwania CzasTrwaniaWydajnoscNaKalendarzu(const class TKalendarz* k, bool ZTpz, bool w_przod,
+                                                         int32_t tjDoWykonania, int32_t CzasRozp, int32_t CzasZak,
+                                                         int32_t tjDoZuzyciaZamiastCzasRozp,
+                                                         int32_t tjDoZuzyciaZamiastCzasZak) const;
+    // The same on a schedule workstation's calendar, or a worker's when whs is nullptr.
+    ResultOf_whpo_tTrwania CzasTrwaniaWydajnoscNaZasobie_Stanow_lub_Prac(
+        const THStanowisko* whs, const class THPracownik* whprac, bool ZTpz, bool w_przod, int32_t tjDoWykonania,
+        int32_t CzasRozp, int32_t CzasZak, int32_t tjDoZuzyciaZamiastCzasRozp, int32_t tjDoZuzyciaZamiastCzasZak,
+        bool RaportWyjatkowy = false) const;
+    // The same for the box's own work on its variant workstation's calendar; setup is
+    // added forwards only for the first part of an operation.
+    ResultOf_whpo_tTrwania CzasTrwaniaWydajnosc(bool ZTpz, bool w_przod, int32_t CzasRozp, int32_t CzasZak,
+                                               int32_t tjDoZuzyciaZamiastCzasRozp,
+                                               int32_t tjDoZuzyciaZamiastCzasZak,
+                                               bool RaportWyjatkowy = false) const;
+
+    // Realisation at time czas: -1 finished, -2 waiting, else percent done.
+    int32_t StanRealizacji(int32_t czas) const;
+    std::string StanRealizacjiToSTR(int32_t czas) const;
+
+    // Resetting for re-placement; true when the box is not placed afterwards.
+    bool UstawioneFalseJesliMozliwe(int32_t OdChwili);
+
+    // Short description used by the schedule digest.
+    std::string OpisShort(int32_t czas) const;
 
    private:
     THPole() = default;
+};
+
+class THProces {
+   public:
+    THProces();
+    ~THProces();
+    int32_t NajpozniejszaDataZakonczenia = 0;
+    int32_t NajwczesniejszaDataRozpoczecia = 0;
+    std::vector<THProces*> ListaPoprzednikowHProcesu;
+    std::vector<THProces*> ListaNastepnikowHProcesu;
+    TProcesZlec* wProcesuZ = nullptr;
+    THZlecenie* wHZlecenia = nullptr;
+    bool HwPrzod = false;
+    std::vector<std::unique_ptr<THPole>> ListaHPol;  // technological order; owned
+    THarm_RS* wh = nullptr;
+
+    int IndeksHPola(const THPole* p) const;
+    THPole* HPole(const std::string& idStanowiska) const;  // last box on that workstation
+    bool Ustawiony() const;
+    bool Zakonczony() const;
+    int32_t Cj() const;
+    int32_t CzasRozpoczecia(bool uwzglTpzPierwszejOperacji) const;
+    int32_t StanRealizacji(int32_t czas) const;
+    THPole* HPoleOstatnieWOperacji(THPole* whpo) const;
+    // Joins the parts of technological operation wo before it is placed again.
+    THPole* PolaczHPolaDlaOperacji(const class TOperacjaTech* wo, bool byloForward);
+};
+
+class THZlecenie {
+   public:
+    THZlecenie();
+    ~THZlecenie();
+    int32_t Priorytet = 0;
+    int32_t NrPartiiTr = 1;
+    int32_t LiczbaSztuk = 1;
+    char MetodaHarm = '-';
+    TZlecenieProd* wZleceniaP = nullptr;
+    THProces* wHProcesuGlownego = nullptr;
+    THarm_RS* wh = nullptr;
+    bool HwPrzod = false;
+    std::vector<std::unique_ptr<THProces>> ListaHProcesow;
+    bool Blokada = false;
+
+    void KopiujZ(const THZlecenie& whz);
+    void SetZablokowane(bool v);
+    THProces* HProcesByIdProcesuT(const std::string& id) const;
+    THProces* HProcesByWProcesuT(const class TProcesTech* p) const;
+    THProces* HProcesByWProcesuZ(const TProcesZlec* p) const;
+    THPole* HPoleById(const std::string& kod) const;
+    THPole* HPoleByHStanowisko(const THStanowisko* whs) const;
+    THPole* HPole_Krytyczna() const;
+    bool Ustawione() const;
+    bool Zakonczone() const;
+    int32_t Cj() const;
+    int32_t TerminRozpoczeciaReczywisty() const;
+    int32_t StanRealizacji(int32_t czas) const;
+};
+
+// Box-level result of a placement.
+struct DWIE_LICZBY {
+    int32_t TBegin = 0;
+    int32_t TEnd = 0;
+    bool CzasyOK = false;
+    std::string opis;
+};
+
+// Resource-level result of a placement.
+struct ResultOf_whpo_tTrwania {
+    int32_t poczatekTj = 0;
+    int32_t PoczatekTpz = 0;
+    int32_t koniec = 0;
+    int32_t tjZuzyty = 0;
+    int32_t tpzZuzyty = 0;
+    int32_t czasTrwania = 0;
+    int32_t czasTrwaniaZTpz = 0;
+    bool OK = false;
+};
+
+struct Piec_Liczb {
+    int32_t i = 0, poczatek = 0, wartosc = 0, koniec = 0, preferencja = 0;
 };
 
 }  // namespace zorv

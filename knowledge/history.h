@@ -21,6 +21,12 @@ class THistoriaRS {
     std::vector<std::unique_ptr<THarm_RS>> BLH;
 
     void Czyszczenie();
+
+    // A new schedule from the production program (zrodlo nullptr) or a copy of
+    // `zrodlo`, with its own break boxes. The caller decides in which list it goes.
+    std::unique_ptr<THarm_RS> UtworzHarmonogramRS(const THarm_RS* zrodlo);
+    // Gives every schedule resource its own copies of its static resource's break boxes.
+    static void DodajPolaPrzerw(THarm_RS& wh);
 };
 
 }  // namespace zorv

@@ -2,6 +2,9 @@
 
 #include "model/production_system.h"
 
+#include "control/controller.h"
+#include "control/globals.h"
+
 namespace zorv {
 
 TOperacjaTech::TOperacjaTech() = default;
@@ -27,5 +30,16 @@ TZlecenieProd* TProgramProdukcji::DodajZlecenieP(TProcesTech*, const TZleceniePr
 void TProgramProdukcji::KopiujStanowiskaZSystemu() {}
 bool TProgramProdukcji::SprawdzanieZasobow() { return true; }
 void TProgramProdukcji::WyznMinimalnychWskaznikow() {}
+
+}  // namespace zorv
+
+namespace zorv {
+
+int32_t TWariantOperacji::EwentualnyTpz() const { return OS().UstawieniaINI.UseSetupTimes ? tpz : 0; }
+TWariantOperacjiZlec* TOperacjaZlec::WariantZ(const TWariantOperacji* w) const {
+    for (const auto& v : ListaWariantowOZ)
+        if (v->wWariantuOperacji == w) return v.get();
+    return nullptr;
+}
 
 }  // namespace zorv

@@ -1,0 +1,178 @@
+#include "engine/resources.h"
+
+#include <algorithm>
+
+#include "engine/harm.h"
+#include "model/calendars.h"
+#include "model/production_program.h"
+#include "model/production_system.h"
+
+namespace zorv {
+
+THZasob::~THZasob() = default;
+
+TUzupelnienieHPola* THZasob::ZnajdzUzupelnienieHPola(const THPole* whpo) const {
+    return whpo ? whpo->UzupelnienieNa(this) : nullptr;
+}
+
+TUzupelnienieHPola* THZasob::DodajUzupelnienie(THPole* whpo, TKompetencja* wk, THGrupaKompetencji* whgk) {
+    auto u = std::make_unique<TUzupelnienieHPola>();
+    u->whPole = whpo;
+    u->wHZasob = this;
+    u->whGrupyKompetencji = whgk;
+    TUzupelnienieHPola* up = u.get();
+    // The default slot: the whole box, or the worker's own engagement time.
+    if (!wk || whpo->JestPrzerwa() || wk->tWlasny == -1) {
+        TTermin t;
+        t.Trozp = whpo->ustalonyTRozp;
+        t.Tzak = whpo->tZak;
+        up->ListaZajmowanychTerminow.push_back(t);
+    } else {
+        int32_t a = CzasTrwaniaWykorzystany(whpo, whgk);
+        if (wk->tWlasny != a) {
+            TTermin t;
+            int32_t s = SatAdd(whpo->ustalonyTRozp, wk->korektaRozpoczecia);
+            t.Trozp = s;
+            t.Tzak = SatAdd(s, int64_t(wk->tWlasny) - a);
+            up->ListaZajmowanychTerminow.push_back(t);
+        }
+    }
+    ListaUzupelnienHPol.push_back(std::move(u));
+    whpo->ListaUzupelnien.push_back(up);
+    return up;
+}
+
+void THZasob::UsunUzupelnienie(THPole* whpo) {
+    for (size_t i = ListaUzupelnienHPol.size(); i-- > 0;) {
+        TUzupelnienieHPola* u = ListaUzupelnienHPol[i].get();
+        if (u->whPole != whpo) continue;
+        auto& l = whpo->ListaUzupelnien;
+        l.erase(std::remove(l.begin(), l.end(), u), l.end());
+        ListaUzupelnienHPol.erase(ListaUzupelnienHPol.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void THZasob::DodajDoListyZajetosci(const THPole* whpo, const TUzupelnienieHPola* wUzupHPola, ListaZajetosci& lista,
+                                    int32_t ile) const {
+    bool kal = whpo->JestPrzerwa();
+    if (wUzupHPola) {
+        for (const auto& t : wUzupHPola->ListaZajmowanychTerminow) lista.DodajSlot(t.Trozp, t.Tzak, ile, kal);
+    } else {
+        lista.DodajSlot(whpo->ustalonyTRozp, whpo->tZak, ile, kal);
+    }
+}
+
+void THZasob::BudujListeZajetosci() {
+    Zajetosc.Czysc(true, true);
+    for (THPole* p : ListaHPol)
+        DodajDoListyZajetosci(p, ZnajdzUzupelnienieHPola(p), Zajetosc, p->JestPrzerwa() ? Pojemnosc() : 1);
+}
+
+void THZasob::UsunHPoleZlist(THPole* whpo) {
+    if (!whpo || whpo->Ustawione) return;
+    auto it = std::find(ListaHPol.begin(), ListaHPol.end(), whpo);
+    if (it == ListaHPol.end()) return;
+    ListaHPol.erase(it);
+    UsunUzupelnienie(whpo);
+}
+
+void THZasob::UsunNieUstawioneHPola() {
+    bool jest = false;
+    for (THPole* p : ListaHPol)
+        if (!p->Ustawione) { jest = true; break; }
+    if (!jest) return;
+    std::vector<THPole*> zostaja;
+    zostaja.reserve(ListaHPol.size());
+    for (THPole* p : ListaHPol) {
+        if (p->Ustawione) zostaja.push_back(p);
+        else UsunUzupelnienie(p);
+    }
+    ListaHPol.swap(zostaja);
+}
+
+int32_t THZasob::CzasTrwaniaWykorzystany(const THPole* whpo, const THGrupaKompetencji* whgk) const {
+    if (!whpo || whpo->JestPrzerwa() || !whpo->wHProcesu) return 0;
+    int64_t s = 0;
+    for (const auto& p : whpo->wHProcesu->ListaHPol) {
+        if (p->JestPrzerwa() || p->wOperacjiZ != whpo->wOperacjiZ) continue;
+        for (const auto* u : p->ListaUzupelnien) {
+            if (u->wHZasob != this) continue;
+            if (whgk && u->whGrupyKompetencji != whgk) continue;
+            for (const auto& t : u->ListaZajmowanychTerminow) s += t.tjZuzyty;
+        }
+    }
+    return Clamp32(s);
+}
+
+int32_t THZasob::CzasTpzWykorzystany(const THPole* whpo) const {
+    if (!whpo || whpo->JestPrzerwa() || !whpo->wHProcesu) return 0;
+    int64_t s = 0;
+    for (const auto& p : whpo->wHProcesu->ListaHPol) {
+        if (p->JestPrzerwa() || p->wOperacjiZ != whpo->wOperacjiZ) continue;
+        for (const auto* u : p->ListaUzupelnien) {
+            if (u->wHZasob != this) continue;
+            for (const auto& t : u->ListaZajmowanychTerminow)
+                if (t.Typ == 2) s += t.Dlugosc();
+        }
+    }
+    return Clamp32(s);
+}
+
+void THZasob::ZlaczTerminyStykajaceSie() {
+    for (auto& u : ListaUzupelnienHPol) {
+        auto& l = u->ListaZajmowanychTerminow;
+        std::stable_sort(l.begin(), l.end(), [](const TTermin& a, const TTermin& b) { return a.Trozp < b.Trozp; });
+        for (size_t i = l.size(); i-- > 1;) {
+            if (l[i].Trozp == l[i - 1].Tzak && l[i].Typ == l[i - 1].Typ) {
+                l[i - 1].Tzak = l[i].Tzak;
+                l[i - 1].tjZuzyty = SatAdd(l[i - 1].tjZuzyty, l[i].tjZuzyty);
+                l.erase(l.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
+}
+
+// ------------------------------------------------------------------ THStanowisko
+
+THStanowisko::THStanowisko(TStanowisko* ws) : wStanowiska(ws) {
+    if (ws) Id = "hs" + ws->Id;
+}
+
+THStanowisko::THStanowisko(const THStanowisko& wzor, int)
+    : Wstrzymane(wzor.Wstrzymane), WstrzymaneDo(wzor.WstrzymaneDo), wStanowiska(wzor.wStanowiska),
+      cecha1(wzor.cecha1), cecha2(wzor.cecha2), cecha3(wzor.cecha3) {
+    Id = wzor.Id;
+}
+
+int32_t THStanowisko::Pojemnosc() const { return wStanowiska ? wStanowiska->Pojemnosc : 1; }
+TKalendarz* THStanowisko::Kalendarz() const { return wStanowiska ? wStanowiska->wKalendarza : nullptr; }
+
+void THStanowisko::UsunHPoleZlisty(THPole* whpo) {
+    UsunHPoleZlist(whpo);
+    BudujListeZajetosci();
+}
+
+// ------------------------------------------------------------------ THPracownik
+
+THPracownik::THPracownik(TPracownik* wp) : wPracownika(wp) {
+    if (wp) Id = "hp" + wp->Id;
+    Zajetosc.Czysc(true, false);
+}
+
+int32_t THPracownik::Pojemnosc() const { return wPracownika ? wPracownika->Pojemnosc : 1; }
+TKalendarz* THPracownik::Kalendarz() const { return wPracownika ? wPracownika->wKalendarza : nullptr; }
+
+// ------------------------------------------------------------------ THGrupaKompetencji
+
+THGrupaKompetencji::THGrupaKompetencji(TGrupaKompetencji* wgk) : wGrupyKompetencji(wgk) {
+    if (wgk) Id = "hg" + wgk->Id;
+    Zajetosc.Czysc(true, true);
+}
+
+void THGrupaKompetencji::BudujListeZajetosci() {
+    Zajetosc.Czysc(true, true);
+    for (THPracownik* pr : ListaHPracownikow)
+        for (THPole* p : pr->ListaHPol) pr->DodajDoListyZajetosci(p, pr->ZnajdzUzupelnienieHPola(p), Zajetosc, 1);
+}
+
+}  // namespace zorv

@@ -1,0 +1,105 @@
+#include "engine/occupancy.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <tuple>
+
+namespace zorv {
+namespace {
+
+struct Slot {
+    int32_t a, b, ile;
+    bool kal;
+};
+
+ListaZajetosci Zbuduj(const std::vector<Slot>& sloty) {
+    ListaZajetosci l;
+    for (const auto& s : sloty) l.DodajSlot(s.a, s.b, s.ile, s.kal);
+    return l;
+}
+
+TEST(Occupancy, ClearedListCoversTheWholeAxis) {
+    ListaZajetosci l;
+    ASSERT_EQ(l.Rozmiar(), 1u);
+    EXPECT_EQ(l[0], THPole_B(0, MaxInt, 0, 0, true, false));
+    EXPECT_TRUE(l.SprawdzNiezmienniki());
+}
+
+TEST(Occupancy, SlotAtAnExistingBoundaryCutsNothingThere) {
+    ListaZajetosci l;
+    l.DodajSlot(10, 20, 1, false);
+    ASSERT_EQ(l.Rozmiar(), 3u);
+    l.DodajSlot(20, 30, 1, false);  // starts exactly at a boundary: only 30 is new
+    ASSERT_EQ(l.Rozmiar(), 4u);
+    EXPECT_EQ(l[1], THPole_B(10, 20, 1, 0, false, false));
+    EXPECT_EQ(l[2], THPole_B(20, 30, 1, 0, false, false));
+    EXPECT_EQ(l[3], THPole_B(30, MaxInt, 0, 0, true, false));
+    l.DodajSlot(0, 5, 1, false);  // at the start of the axis: only 5 is new
+    EXPECT_EQ(l.Rozmiar(), 5u);
+    EXPECT_TRUE(l.SprawdzNiezmienniki());
+}
+
+TEST(Occupancy, BreakTakesTheWholeCapacityAsCalendarUnits) {
+    ListaZajetosci l;
+    l.DodajSlot(100, 200, 3, true);   // a break on a workstation of capacity 3
+    l.DodajSlot(150, 250, 1, false);  // an operation
+    ASSERT_EQ(l.Rozmiar(), 5u);
+    EXPECT_EQ(l[1], THPole_B(100, 150, 0, 3, true, false));
+    EXPECT_EQ(l[2], THPole_B(150, 200, 1, 3, false, false));
+    EXPECT_EQ(l[3], THPole_B(200, 250, 1, 0, false, false));
+}
+
+TEST(Occupancy, EmptyAndOutOfRangeSlotsOnlyCut) {
+    ListaZajetosci l;
+    l.DodajSlot(50, 50, 1, false);
+    EXPECT_EQ(l.Rozmiar(), 2u);
+    l.DodajSlot(-10, 0, 1, false);
+    l.DodajSlot(MaxInt, MaxInt, 1, false);
+    EXPECT_EQ(l.Rozmiar(), 2u);
+    EXPECT_EQ(l[0].LiczbaZajPrzezOp, 0);
+    EXPECT_TRUE(l.SprawdzNiezmienniki());
+}
+
+// Taking slots off keeps the list exactly equal to a list built from the remaining
+// slots only, whatever the order of additions and removals.
+TEST(Occupancy, RemovingSlotsEqualsRebuildingFromTheRest) {
+    std::mt19937 rng(7);
+    for (int proba = 0; proba < 500; ++proba) {
+        std::vector<Slot> sloty;
+        int n = 1 + static_cast<int>(rng() % 12);
+        for (int i = 0; i < n; ++i) {
+            int32_t a = static_cast<int32_t>(rng() % 40);
+            int32_t b = static_cast<int32_t>(rng() % 40);
+            if (rng() % 5 == 0) b = a;  // empty slot
+            if (rng() % 7 == 0) std::swap(a, b);
+            sloty.push_back({a, b, 1 + static_cast<int32_t>(rng() % 3), rng() % 3 == 0});
+        }
+        ListaZajetosci l = Zbuduj(sloty);
+        std::vector<Slot> reszta = sloty;
+        while (!reszta.empty()) {
+            size_t k = rng() % reszta.size();
+            l.UsunSlot(reszta[k].a, reszta[k].b, reszta[k].ile, reszta[k].kal);
+            reszta.erase(reszta.begin() + static_cast<std::ptrdiff_t>(k));
+            ListaZajetosci wzor = Zbuduj(reszta);
+            ASSERT_EQ(l, wzor) << "trial " << proba;
+            ASSERT_TRUE(l.SprawdzNiezmienniki());
+        }
+    }
+}
+
+TEST(Occupancy, LookupsByBinarySearch) {
+    ListaZajetosci l;
+    l.DodajSlot(10, 20, 1, false);
+    l.DodajSlot(30, 40, 1, false);
+    EXPECT_EQ(l.Indeks(0), 0u);
+    EXPECT_EQ(l.Indeks(10), 1u);
+    EXPECT_EQ(l.Indeks(19), 1u);
+    EXPECT_EQ(l.Indeks(35), 3u);
+    EXPECT_EQ(l.Indeks(-1), l.Rozmiar());
+    EXPECT_EQ(l.PierwszyKonczacySiePo(20), 2u);
+    EXPECT_EQ(l.PierwszyKonczacySiePo(19), 1u);
+}
+
+}  // namespace
+}  // namespace zorv
