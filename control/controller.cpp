@@ -52,8 +52,7 @@ int32_t O_S::DTToInt(DateTime dt) const {
 
 // ---------------------------------------------------------------- run log
 
-std::string O_S::Stamp(DateTime from) const {
-    DateTime now = Clock();
+std::string O_S::Stamp(DateTime now, DateTime from) {
     return FormatStamp(now) + " " + " (+ " + ElapsedText(from, now);
 }
 
@@ -64,20 +63,23 @@ void O_S::LogAddText(const std::string& s) {
 
 void O_S::LogAddTime(const std::string& s) {
     if (!Log_Rejestracja) return;
-    Log.push_back(Stamp(LogDT) + ")   " + s);
-    LogDT = Clock();
+    // One reading of the clock: the stamp and the new LogDT are the same instant.
+    DateTime now = Clock();
+    Log.push_back(Stamp(now, LogDT) + ")   " + s);
+    LogDT = now;
 }
 
 void O_S::LogAddTime_2(const std::vector<std::string>& lines) {
     if (!Log_Rejestracja) return;
-    Log.push_back(Stamp(LogDT) + "):");
+    DateTime now = Clock();
+    Log.push_back(Stamp(now, LogDT) + "):");
     for (const auto& l : lines) Log.push_back(l);
-    LogDT = Clock();
+    LogDT = now;
 }
 
 void O_S::LogAddRoznica(DateTime dt0, const std::string& s) {
     if (!Log_Rejestracja) return;
-    Log.push_back(Stamp(dt0) + ") - " + s);
+    Log.push_back(Stamp(Clock(), dt0) + ") - " + s);
 }
 
 void O_S::LogSetDTNow() {

@@ -101,7 +101,8 @@ struct O_S {
     bool stopTimerEnabled = false;
 
    private:
-    std::string Stamp(DateTime from) const;
+    // "yyyy.mm.dd_hh.nn.ss.zzz  (+ <days>,hh.nn.ss.zzz" of now and the time since from.
+    static std::string Stamp(DateTime now, DateTime from);
     int64_t lastStopCheckMs_ = -1;
 };
 

@@ -123,10 +123,11 @@ void INI_Open(O_S& os, UstawieniaOgolne& og, const std::string& path) {
     u.iWybranejNazwyOperacji = ini.ReadInteger("Wyswietlanie", "iWybranejNazwyOperacji", 0);
     u.iWybranejNazwyProcesow_StrukturyProcesow =
         ini.ReadInteger("Wyswietlanie", "iWybranejNazwyProcesow_StrukturyProcesow", 0);
-    // The full read writes the user name and the test switch back.
+    // The full read writes the user name and the test switch back. The test switch is the
+    // one the load-time read took from this file, so a file saying Test=1 keeps it.
     IniFile out(path);
     out.WriteString("Main", "User", og.User);
-    out.WriteBool("Main", "Test", og.Test);
+    out.WriteBool("Main", "Test", os.Wlasciciel.Test);
     out.Save();
 }
 
@@ -139,7 +140,7 @@ bool INI_Save(const O_S& os, const UstawieniaOgolne& og, const std::string& path
     ini.WriteString("Main", "Default Language", og.Language);
     ini.WriteString("Main", "User", og.User);
     ini.WriteString("Main", "Zakladka", og.Zakladka);
-    ini.WriteBool("Main", "Test", og.Test);
+    ini.WriteBool("Main", "Test", os.Wlasciciel.Test);
     ini.WriteInteger("Generator", "NumberOfResources", og.NumberOfResources);
     ini.WriteInteger("Generator", "NumberOfProcesses", og.NumberOfProcesses);
     ini.WriteInteger("Generator", "NumberOfOrders", og.NumberOfOrders);

@@ -110,7 +110,6 @@ struct UstawieniaOgolne {
     std::string Language = "ENG";
     std::string Zakladka = "def";
     std::string User;
-    bool Test = false;
     std::string Owner = "zorv";
     int32_t NavigationActivePageIndex = 0;
     bool Force_backward = false;
@@ -129,9 +128,12 @@ std::string SettingsFilePath();
 // Load-time read of section Main (Owner, Test, Zakladka cut to 40 characters).
 UstawieniaWlasciciela OpenINI_0(const std::string& path);
 
-// Full read into the controller's records (interactive/data-file mode).
+// Full read into the controller's records (interactive/data-file mode). It ends by
+// writing back, in section Main, og.User under "User" and the test switch of the
+// load-time read (os.Wlasciciel.Test) under "Test".
 void INI_Open(O_S& os, UstawieniaOgolne& og, const std::string& path);
-// Full write of the controller's records; returns false when the file cannot be written.
+// Full write of the controller's records (the test switch from os.Wlasciciel.Test);
+// returns false when the file cannot be written.
 bool INI_Save(const O_S& os, const UstawieniaOgolne& og, const std::string& path);
 
 }  // namespace zorv

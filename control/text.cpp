@@ -85,8 +85,10 @@ bool TryStrToInt(std::string_view s, int& out) {
     if (s.empty()) return false;
     const char* b = s.data();
     const char* e = s.data() + s.size();
-    if (*b == '+') ++b;  // a leading plus sign is accepted, like the usual conversion
-    if (b == e) return false;
+    if (*b == '+') {  // a leading plus sign is accepted, like the usual conversion ...
+        ++b;
+        if (b == e || *b == '-') return false;  // ... but not a second sign after it
+    }
     int v = 0;
     auto [p, ec] = std::from_chars(b, e, v);
     if (ec != std::errc() || p != e) return false;
