@@ -281,8 +281,8 @@ TEST_F(Intake, UnreadableTextKeepsThePreviousState) {
     }
 }
 
-// The text path with a readable document; needs the JSON reader (skipped while the
-// reader is still a placeholder).
+// ---------------------------------------------------------------- the text path
+
 TEST_F(Intake, ReadableTextGoesThroughTheSameSteps) {
     const std::string tekst =
         "{\"type\":\"uStrukturaAPS.TDaneWejsciowe\",\"id\":1,\"fields\":{\"DataStop\":600,"
@@ -291,7 +291,7 @@ TEST_F(Intake, ReadableTextGoesThroughTheSameSteps) {
         "\"Opoznienie\":0,\"Typ\":0}},"
         "{\"type\":\"uStrukturaAPS.TRelacja\",\"id\":4,\"fields\":{\"OperacjaNad\":1,\"OperacjaPod\":2,\"Procent\":0,"
         "\"Opoznienie\":0,\"Typ\":0}}]}}}}";
-    if (!json::CzytajDaneWejsciowe(tekst)) GTEST_SKIP() << "JSON reader not available yet";
+    ASSERT_TRUE(json::CzytajDaneWejsciowe(tekst));
     UstawieniaDoWymuszenia();
     DaneWejscioweJSON_Wczytaj(tekst);
     ASSERT_TRUE(OS().wDaneWejsciowe);
@@ -311,6 +311,100 @@ TEST_F(Intake, ReadableTextGoesThroughTheSameSteps) {
     EXPECT_EQ(OS().CorvaneDataStop, 60);
     EXPECT_TRUE(OS().Force_backward);
     EXPECT_EQ(OS().RozmiarListyH, 100);
+}
+
+TEST_F(Intake, WrittenDocumentRoundTripsThroughTheIntake) {
+    // A document written by the library's own writer, with a cycle 5 -> 6 -> 5 next to
+    // a chain, a duplicate and a lone self-relation: the report refers to the stored
+    // record's relations in cycle order.
+    auto d = Dane({{1, 2}, {2, 3}, {2, 3}, {9, 9}, {6, 5}, {5, 6}}, 321);
+    const std::string tekst = json::Zapisz(*d);
+    StanPoprzedni();
+    UstawieniaDoWymuszenia();
+    DaneWejscioweJSON_Wczytaj(tekst);
+    const O_S& os = OS();
+    ASSERT_TRUE(os.wDaneWejsciowe);
+    ASSERT_EQ(ItemsOf(os.wDaneWejsciowe->Relacje).size(), 6u);
+    EXPECT_EQ(os.CorvaneDataStop, 321);
+    EXPECT_EQ(os.czas_zero, DropMilliseconds(Chwila()));
+    EXPECT_EQ(os.Uwagi, kNaglowek +
+                            "<br>Zbiór relacji nr 1"
+                            "<br>OperacjaPod (poprzednik) = <op>6, OperacjaNad (następnik) = <op>5"
+                            "<br>OperacjaPod (poprzednik) = <op>5, OperacjaNad (następnik) = <op>6");
+    auto petle = SzukaniePetliWRelacjach_V2(*os.wDaneWejsciowe);
+    ASSERT_EQ(petle.size(), 1u);
+    EXPECT_EQ(petle[0][0], os.wDaneWejsciowe->Relacje->Items[4].get());
+    PustySzkielet();
+    UstawieniaNieWymuszone();
+}
+
+TEST_F(Intake, WorkedExampleOfThePartIsAccepted) {
+    // The smallest useful input of Part 2.1, written by hand.
+    const std::string tekst =
+        "{\"type\":\"uStrukturaAPS.TDaneWejsciowe\",\"id\":1,\"fields\":{\"DataStop\":600,"
+        "\"ZleceniaDoPlan\":{\"type\":\"JSONSerializer.TSTObjectList\",\"id\":2,\"fields\":{\"OwnsObject\":true,"
+        "\"Items\":[{\"type\":\"uStrukturaAPS.TZlecenie\",\"id\":3,\"fields\":{\"Id\":10,\"Strategia\":\"Forward\","
+        "\"DataStopMax\":480,\"Priorytet\":1,\"OperacjeDoPlanowania\":{\"type\":\"JSONSerializer.TSTObjectList\","
+        "\"id\":4,\"fields\":{\"OwnsObject\":true,\"Items\":[{\"type\":\"uStrukturaAPS.TOperacja\",\"id\":5,"
+        "\"fields\":{\"Id\":101,\"DataStartMin\":0,\"DataStartMax\":420,\"DataStopMax\":480,\"Podzielnosc\":false,"
+        "\"GrupyZasobow\":{\"type\":\"JSONSerializer.TSTObjectList\",\"id\":6,\"fields\":{\"OwnsObject\":true,"
+        "\"Items\":[{\"type\":\"uStrukturaAPS.TGrupa\",\"id\":7,\"fields\":{\"Id\":1,\"Min\":1,\"Max\":1,"
+        "\"Zamienne\":false,\"WydajnoscAuto\":false,\"Zasoby\":{\"type\":\"JSONSerializer.TSTObjectList\","
+        "\"id\":71,\"fields\":{\"OwnsObject\":true,\"Items\":[{\"type\":\"uStrukturaAPS.TZasob\",\"id\":72,"
+        "\"fields\":{\"Id\":5,\"Czas\":60,\"CzasTpz\":10,\"BuforPrzed\":0,\"BuforPo\":0}}]}}}}]}},"
+        "\"Krytyczna\":false,\"PunktKontrolny\":0,\"Id_GrupaWiodaca\":0}}]}}}}]}},"
+        "\"OperacjeZaplanowane\":{\"type\":\"JSONSerializer.TSTObjectList\",\"id\":8,\"fields\":{\"OwnsObject\":true,"
+        "\"Items\":[]}},"
+        "\"Relacje\":{\"type\":\"JSONSerializer.TSTObjectList\",\"id\":9,\"fields\":{\"OwnsObject\":true,"
+        "\"Items\":[]}},"
+        "\"Kalendarz\":{\"type\":\"JSONSerializer.TSTObjectList\",\"id\":10,\"fields\":{\"OwnsObject\":true,"
+        "\"Items\":[{\"type\":\"uStrukturaAPS.TZasobKal\",\"id\":11,\"fields\":{\"Id\":5,\"Pojemnosc\":1,"
+        "\"ZasobCzasyWolne\":{\"type\":\"JSONSerializer.TSTObjectList\",\"id\":12,\"fields\":{\"OwnsObject\":true,"
+        "\"Items\":[{\"type\":\"uStrukturaAPS.TZasobCzasWolny\",\"id\":13,\"fields\":{\"Wydajnosc\":100,"
+        "\"CzasOd\":0,\"CzasDo\":600}}]}}}}]}}}}";
+    OS().Uwagi = "stare";
+    DaneWejscioweJSON_Wczytaj(tekst);
+    const O_S& os = OS();
+    ASSERT_TRUE(os.wDaneWejsciowe);
+    ASSERT_EQ(ItemsOf(os.wDaneWejsciowe->ZleceniaDoPlan).size(), 1u);
+    EXPECT_EQ(os.Uwagi, "");
+    EXPECT_EQ(os.CorvaneDataStop, 600);
+    EXPECT_TRUE(os.Force_backward);
+    EXPECT_EQ(os.RozmiarListyH, 100);
+    EXPECT_TRUE(os.UstawieniaINI.UseHRPlanning);
+}
+
+TEST_F(Intake, OtherTopLevelRecordsAreUnreadableInput) {
+    DaneWejscioweJSON_Przetworz(Dane({{1, 2}}));
+    StanPoprzedni();
+    TDaneWyjsciowe wy;
+    TParametryHarmonogramu par;
+    TKryteriaOcen kr;
+    for (const std::string& t : {json::Zapisz(wy), json::Zapisz(par), json::Zapisz(kr)}) {
+        SCOPED_TRACE(t);
+        OS().wDaneWejsciowe = Dane({{1, 2}});
+        DaneWejscioweJSON_Wczytaj(t);
+        EXPECT_FALSE(OS().wDaneWejsciowe);
+        EXPECT_EQ(OS().Uwagi, "stare uwagi");
+        EXPECT_EQ(OS().czas_zero, 1000.25);
+        EXPECT_EQ(SystemProdukcyjny().ListaStanowisk.size(), 2u);
+    }
+    // The readers of parameters and criteria refuse the other documents too.
+    auto d = Dane({});
+    EXPECT_FALSE(ParametryHarmJSON_Wczytaj(json::Zapisz(*d)));
+    EXPECT_FALSE(ParametryHarmJSON_Wczytaj(json::Zapisz(kr)));
+    EXPECT_FALSE(KryteriaHarmJSON_Wczytaj(json::Zapisz(*d)));
+    EXPECT_FALSE(KryteriaHarmJSON_Wczytaj(json::Zapisz(par)));
+}
+
+TEST_F(Intake, UnreadableTextAfterARejectedInputKeepsTheReport) {
+    DaneWejscioweJSON_Wczytaj(json::Zapisz(*Dane({{1, 2}, {2, 1}})));
+    const std::string raport = OS().Uwagi;
+    ASSERT_FALSE(raport.empty());
+    DaneWejscioweJSON_Wczytaj("{\"type\":\"uStrukturaAPS.TDaneWejsciowe\"");
+    EXPECT_FALSE(OS().wDaneWejsciowe);
+    EXPECT_EQ(OS().Uwagi, raport);
+    PustySzkielet();
 }
 
 // ---------------------------------------------------------------- parameters
@@ -411,7 +505,7 @@ TEST_F(Intake, ReadableParametersText) {
     const std::string tekst =
         "{\"type\":\"uStrukturaAPS.TParametryHarmonogramu\",\"id\":1,\"fields\":{\"WgListy\":true,\"EDD\":true,"
         "\"LiczbaIteracjiLos\":25}}";
-    if (!json::CzytajParametry(tekst)) GTEST_SKIP() << "JSON reader not available yet";
+    ASSERT_TRUE(json::CzytajParametry(tekst));
     OS().UstawieniaINI.Algorithm_SPT = true;
     EXPECT_TRUE(ParametryHarmJSON_Wczytaj(tekst));
     const Ustawienia_INI& ini = OS().UstawieniaINI;
@@ -486,7 +580,7 @@ TEST_F(Intake, UnreadableCriteriaKeepTheWeights) {
 TEST_F(Intake, ReadableCriteriaText) {
     const std::string tekst =
         "{\"type\":\"uStrukturaAPS.TKryteriaOcen\",\"id\":1,\"fields\":{\"Cmax\":1.5,\"U\":0.25}}";
-    if (!json::CzytajKryteria(tekst)) GTEST_SKIP() << "JSON reader not available yet";
+    ASSERT_TRUE(json::CzytajKryteria(tekst));
     EXPECT_TRUE(KryteriaHarmJSON_Wczytaj(tekst));
     EXPECT_EQ(OS().UstawieniaPlikZDanymi.wagaCmax, Currency::FromRaw(15000));
     EXPECT_EQ(OS().UstawieniaPlikZDanymi.wagaU, Currency::FromRaw(2500));
