@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "control/arith.h"
@@ -27,6 +29,17 @@ class TOperacjaTech;
 class TZlecenieProd;
 class TProcesZlec;
 class TOperacjaZlec;
+class TProgramProdukcji;
+
+// Data errors (BladDanych, declared with the calendars): the lookups that must read the
+// first element of a list raise one on an empty list, and model building lets one
+// propagate from steps 3 and 4 to the intake's handler; never a crash.
+
+// Integer value of a text the way the model reads identifiers back ("17" -> 17): an
+// optional sign and decimal digits within the 32-bit range, else `def`.
+int32_t StrToIntDef(const std::string& s, int32_t def);
+// The same reading; false (and `v` untouched) when the text is not such an integer.
+bool TryStrToInt(const std::string& s, int32_t& v);
 
 struct WSK_MINIMALNE {
     int64_t Cmax = 0;
@@ -122,11 +135,21 @@ class TProcesTech : public TBazowa {
     TProcesTech* wPT_Odniesienia = nullptr;
     Kolor KolorNaGancie = KolorBialy;
     int32_t IloscWsadu = 1;
+    // The program that holds the process (set by DodajProcesT); told about every
+    // operation added so that its operation index stays correct. May be nil.
+    TProgramProdukcji* wProgramu = nullptr;
 
+    // Appends an operation ("Op" + number, NrOperacji and "Operacja " + position).
     TOperacjaTech* DodajOperacje(bool nadajNrInstancji);
     TOperacjaTech* OpTechWgId(const std::string& id) const;  // throws on an empty list
+    // Sum of the shortest variant times of the operations before `op` (and of `op`
+    // itself with the flag), computed in 64 bits and saturated at MaxInt: an operation
+    // without variants counts MaxInt.
     int64_t MinSumaCzasowOperacji(const TOperacjaTech* op, bool lacznieZPodanaOperacja) const;
+    // Transitive predecessors, depth first, each appended after its own predecessors
+    // (post-order); iterative, so chains of any depth are safe.
     void DodajPoprzednikiDoListy(std::vector<TProcesTech*>& lista);
+    // The same walk, each direct predecessor appended before its own predecessors.
     std::vector<TProcesTech*> UtworzListeWszystkichPoprzednikow();
     int IndexOperacji(const TOperacjaTech* op) const;
 };
@@ -136,6 +159,7 @@ class TWariantOperacjiZlec : public TBazowa {
     TOperacjaZlec* wOperacjiZlec = nullptr;
     TWariantOperacji* wWariantuOperacji = nullptr;
     int32_t T = 0, Tpz = 0, koszt = 0;
+    std::string Opis() const;
 };
 
 class TOperacjaZlec : public TBazowa {
@@ -210,10 +234,19 @@ class TZlecenieProd : public TBazowa {
     TProcesZlec* UtworzProcesZ(TProcesTech* p);
     void UtworzListeProcesowZ(TProcesZlec* glowny);
     void UstalaniePowiazanProcesowZSkladowych();
+    // Rebuilds the order's processes from `p` when forced, when the main process changed
+    // or when the order's processes no longer match the process graph.
+    void UaktualnienieProcesuGlownego(TProcesTech* p, bool wymuszona);
     TProcesZlec* ProcesZByProcesT(const TProcesTech* p) const;  // throws on an empty list
+    // Sum over the order's processes of their minimal sums, saturated at MaxInt.
     int64_t MinSumaCzasowOperacji() const;
     void GenerateDueDate();
     std::string Opis() const;
+
+   private:
+    // Order processes are appended and numbered 1, 2, 3 ... over ListaProcesowZ; this
+    // remembers the last number handed out so numbering stays O(1) per process.
+    int32_t nrOstatniegoProcesuZ_ = 0;
 };
 
 class TProcesDoHarm;
@@ -259,7 +292,16 @@ class TProgramProdukcji : public TBazowa {
     TProcesTech* ProcesByName(const std::string& nazwa, bool infoONil = false) const;
     TProcesTech* ProcesBySymbol(const std::string& symbol, bool infoONil = false) const;
     TZlecenieProd* ZlecenieById(const std::string& id) const;
-    TOperacjaTech* OpTechById(const std::string& id, bool infoONil = false) const;  // throws on empty lists
+    // First operation with that Id over all processes in list order and their operations
+    // in order. Throws BladDanych on an empty process list, and when the search would
+    // have to read the first operation of a process without operations. Served by a hash
+    // index rebuilt lazily after any change of the process structure.
+    TOperacjaTech* OpTechById(const std::string& id, bool infoONil = false) const;
+    // Tells the program that operations were added, moved between processes or renamed,
+    // or that processes were added or removed outside its own operations; the operation
+    // index is rebuilt on the next lookup. DodajProcesT, PodzielProcesT, DodajOperacje,
+    // Czyszczenie and the model-building steps call it themselves.
+    void ZmianaStrukturyOperacji() const { indeksOpAktualny_ = false; }
 
     bool SprawdzanieZasobow();
     void WyznMinimalnychWskaznikow();
@@ -277,6 +319,19 @@ class TProgramProdukcji : public TBazowa {
     // Copies every workstation of the production system into the program's resource
     // set (structure creation).
     void KopiujStanowiskaZSystemu();
+
+   private:
+    struct WpisIndeksuOp {
+        TOperacjaTech* op;
+        size_t iProcesu;  // position of the operation's process when the index was built
+    };
+    void OdbudujIndeksOperacji() const;
+    mutable std::unordered_map<std::string, WpisIndeksuOp> indeksOp_;
+    mutable bool indeksOpAktualny_ = false;
+    mutable size_t indeksPierwszyPustyProces_ = 0;  // position of the first process without operations
+    mutable size_t indeksLiczbaProcesow_ = 0;
+    mutable const TProcesTech* indeksPierwszyProces_ = nullptr;
+    mutable const TProcesTech* indeksOstatniProces_ = nullptr;
 };
 
 }  // namespace zorv

@@ -26,6 +26,19 @@ const std::string kNaglowek =
 std::unique_ptr<TDaneWejsciowe> Dane(const std::vector<std::pair<int32_t, int32_t>>& rel, int32_t dataStop = 600) {
     auto d = std::make_unique<TDaneWejsciowe>();
     d->DataStop = dataStop;
+    // One order with one operation on one resource: the model needs something to plan.
+    d->ZleceniaDoPlan = std::make_unique<TSTObjectList<TZlecenie>>();
+    TZlecenie* z = d->ZleceniaDoPlan->Add();
+    z->Id = 1000;
+    z->Strategia = "Forward";
+    z->OperacjeDoPlanowania = std::make_unique<TSTObjectList<TOperacja>>();
+    TOperacja* op = z->OperacjeDoPlanowania->Add();
+    op->Id = 5000;
+    op->GrupyZasobow = std::make_unique<TSTObjectList<TGrupa>>();
+    TGrupa* g = op->GrupyZasobow->Add();
+    g->Id = 1;
+    g->Zasoby = std::make_unique<TSTObjectList<TZasob>>();
+    g->Zasoby->Add()->Id = 77;
     d->Relacje = std::make_unique<TSTObjectList<TRelacja>>();
     for (auto [pod, nad] : rel) {
         TRelacja* r = d->Relacje->Add();
@@ -197,7 +210,8 @@ TEST_F(Intake, AcceptedInputForcesTheLibrarySettings) {
 }
 
 TEST_F(Intake, InputWithoutRelationListIsAccepted) {
-    auto d = std::make_unique<TDaneWejsciowe>();
+    auto d = Dane({});
+    d->Relacje.reset();
     d->DataStop = 5;
     OS().Uwagi = "stare";
     DaneWejscioweJSON_Przetworz(std::move(d));
@@ -247,8 +261,8 @@ TEST_F(Intake, NullRecordLeavesNoRecordAndKeepsEverythingElse) {
     EXPECT_EQ(os.jedn_czasu.Podstawowa, 3);
     EXPECT_EQ(os.jedn_czasu.Krotnosc, 2);
     EXPECT_EQ(os.CorvaneDataStop, 77);
-    EXPECT_EQ(BazaKalendarzy().ListaKalendarzy.size(), 2u);
-    EXPECT_EQ(SystemProdukcyjny().ListaStanowisk.size(), 2u);
+    EXPECT_EQ(BazaKalendarzy().ListaKalendarzy.size(), 3u);
+    EXPECT_EQ(SystemProdukcyjny().ListaStanowisk.size(), 3u);
     EXPECT_EQ(BazaKryteriow().ListaEkspertow.size(), 2u);
     EXPECT_EQ(BazaKalendarzy().LiczbaTygodni, 9);
 }
@@ -276,7 +290,7 @@ TEST_F(Intake, UnreadableTextKeepsThePreviousState) {
         EXPECT_EQ(os.Uwagi, "stare uwagi");
         EXPECT_EQ(os.czas_zero, 1000.25);
         EXPECT_EQ(os.CorvaneDataStop, 77);
-        EXPECT_EQ(SystemProdukcyjny().ListaStanowisk.size(), 2u);
+        EXPECT_EQ(SystemProdukcyjny().ListaStanowisk.size(), 3u);
         EXPECT_EQ(BazaKryteriow().ListaEkspertow.size(), 2u);
     }
 }
@@ -303,8 +317,7 @@ TEST_F(Intake, ReadableTextGoesThroughTheSameSteps) {
     PustySzkielet();
 
     // Without the second relation the input is accepted.
-    const std::string bezPetli =
-        "{\"type\":\"uStrukturaAPS.TDaneWejsciowe\",\"id\":1,\"fields\":{\"DataStop\":60}}";
+    const std::string bezPetli = json::Zapisz(*Dane({}, 60));
     DaneWejscioweJSON_Wczytaj(bezPetli);
     ASSERT_TRUE(OS().wDaneWejsciowe);
     EXPECT_EQ(OS().Uwagi, "");
@@ -387,7 +400,7 @@ TEST_F(Intake, OtherTopLevelRecordsAreUnreadableInput) {
         EXPECT_FALSE(OS().wDaneWejsciowe);
         EXPECT_EQ(OS().Uwagi, "stare uwagi");
         EXPECT_EQ(OS().czas_zero, 1000.25);
-        EXPECT_EQ(SystemProdukcyjny().ListaStanowisk.size(), 2u);
+        EXPECT_EQ(SystemProdukcyjny().ListaStanowisk.size(), 3u);
     }
     // The readers of parameters and criteria refuse the other documents too.
     auto d = Dane({});
@@ -584,6 +597,33 @@ TEST_F(Intake, ReadableCriteriaText) {
     EXPECT_TRUE(KryteriaHarmJSON_Wczytaj(tekst));
     EXPECT_EQ(OS().UstawieniaPlikZDanymi.wagaCmax, Currency::FromRaw(15000));
     EXPECT_EQ(OS().UstawieniaPlikZDanymi.wagaU, Currency::FromRaw(2500));
+}
+
+}  // namespace
+}  // namespace zorv
+
+namespace zorv {
+namespace {
+
+// Nothing to plan: the process step fails on the empty base process; the intake catches
+// it, keeps the calendars and workstations read before, and skips the forced settings.
+TEST(IntakeModel, InputWithoutOperationsStopsAtTheProcessStep) {
+    InitLibrary();
+    auto d = std::make_unique<TDaneWejsciowe>();
+    d->Kalendarz = std::make_unique<TSTObjectList<TZasobKal>>();
+    TZasobKal* k = d->Kalendarz->Add();
+    k->Id = 7;
+    k->Pojemnosc = 2;
+    DaneWejscioweJSON_Przetworz(std::move(d));
+    EXPECT_EQ(OS().Uwagi, "");
+    EXPECT_TRUE(OS().wDaneWejsciowe);
+    EXPECT_EQ(SystemProdukcyjny().ListaStanowisk.size(), 1u);  // from the calendar section
+    EXPECT_TRUE(ProgramProdukcji().ListaZlecenP.empty());
+    EXPECT_EQ(OS().RozmiarListyH, 0);  // settings not forced
+    EXPECT_FALSE(OS().Force_backward);
+    // Generation still runs and returns the placeholder.
+    OS().GenerujHarmonogramy();
+    ShutdownLibrary();
 }
 
 }  // namespace
