@@ -12,6 +12,27 @@
 
 namespace zorv {
 
+namespace {
+
+// The part one working period [ws, we) of efficiency `wyd` takes of the remaining work
+// tnom: the elapsed time u (at most the window, the whole window at efficiency 0) and
+// the nominal work done in it, Round(u * efficiency / 100).
+struct Udzial {
+    double u;
+    int64_t praca;
+};
+
+Udzial UdzialOkresu(int64_t tnom, int64_t ws, int64_t we, Currency wyd) {
+    double dl = static_cast<double>(we - ws);
+    double eff = wyd.ToDouble();
+    double u = eff > 0 ? static_cast<double>(tnom) * 100.0 / eff : dl;
+    if (u > dl) u = dl;
+    if (u < 0) u = 0;
+    return {u, RoundHalfEven(u * eff / 100.0)};
+}
+
+}  // namespace
+
 ResultOf_whpo_tTrwania THPole::CzasTrwaniaWydajnoscNaKalendarzu(const TKalendarz* k, bool ZTpz, bool w_przod,
                                                                 int32_t tjDoWykonania, int32_t CzasRozp,
                                                                 int32_t CzasZak, int32_t tjDoZuzyciaZamiastCzasRozp,
@@ -49,17 +70,11 @@ ResultOf_whpo_tTrwania THPole::CzasTrwaniaWydajnoscNaKalendarzu(const TKalendarz
             for (const auto& p : *okresy) {
                 if (tnom <= 0) break;
                 if (p->BgnDate < CzasZak && p->EndDate > startTj) {
-                    int64_t ws = std::max<int64_t>(p->BgnDate, startTj);
-                    int64_t we = std::min<int64_t>(p->EndDate, CzasZak);
-                    double dl = static_cast<double>(we - ws);
-                    double eff = p->Wydajnosc.ToDouble();
-                    double u = eff > 0 ? static_cast<double>(tnom) * 100.0 / eff : dl;
-                    if (u > dl) u = dl;
-                    if (u < 0) u = 0;
-                    int64_t praca = RoundHalfEven(u * eff / 100.0);
-                    tnom -= praca;
-                    przydzielono += praca;
-                    koniec += CeilI(u);
+                    Udzial d = UdzialOkresu(tnom, std::max<int64_t>(p->BgnDate, startTj),
+                                            std::min<int64_t>(p->EndDate, CzasZak), p->Wydajnosc);
+                    tnom -= d.praca;
+                    przydzielono += d.praca;
+                    koniec += CeilI(d.u);
                 }
                 if (p->BgnDate > CzasZak) break;
             }
@@ -79,17 +94,11 @@ ResultOf_whpo_tTrwania THPole::CzasTrwaniaWydajnoscNaKalendarzu(const TKalendarz
                 if (tnom <= 0) break;
                 const auto& p = (*okresy)[i];
                 if (p->BgnDate < CzasZak && p->EndDate > CzasRozp) {
-                    int64_t ws = std::max<int64_t>(p->BgnDate, CzasRozp);
-                    int64_t we = std::min<int64_t>(p->EndDate, CzasZak);
-                    double dl = static_cast<double>(we - ws);
-                    double eff = p->Wydajnosc.ToDouble();
-                    double u = eff > 0 ? static_cast<double>(tnom) * 100.0 / eff : dl;
-                    if (u > dl) u = dl;
-                    if (u < 0) u = 0;
-                    int64_t praca = RoundHalfEven(u * eff / 100.0);
-                    tnom -= praca;
-                    przydzielono += praca;
-                    start -= CeilI(u);
+                    Udzial d = UdzialOkresu(tnom, std::max<int64_t>(p->BgnDate, CzasRozp),
+                                            std::min<int64_t>(p->EndDate, CzasZak), p->Wydajnosc);
+                    tnom -= d.praca;
+                    przydzielono += d.praca;
+                    start -= CeilI(d.u);
                     if (start < 0) start = 0;
                 }
                 if (p->EndDate < CzasRozp) break;
