@@ -184,6 +184,55 @@ TUzupelnienieHPola* THarm_RS::ZnajdzUzupelnienieHPola(const THPole* whpo) const 
 
 // ------------------------------------------------------------------ navigation
 
+THPole* THarm_RS::HPolePoprzednie(THPole* whpo, int32_t* tZakZaz) const {
+    THProces* p = whpo ? whpo->wHProcesu : nullptr;
+    if (!p) return nullptr;
+    int i = p->IndeksHPola(whpo);
+    THPole* wynik = nullptr;
+    int32_t najw = 0;
+    if (i > 0) {
+        wynik = p->ListaHPol[i - 1].get();
+        najw = THProces::TZakonczeniaZazOperacji(wynik, whpo);
+    } else if (i == 0) {
+        // The last box among the predecessor processes with the largest overlap end.
+        for (THProces* pp : p->ListaPoprzednikowHProcesu) {
+            if (pp->ListaHPol.empty()) continue;
+            THPole* k = pp->ListaHPol.back().get();
+            int32_t z = THProces::TZakonczeniaZazOperacji(k, whpo);
+            if (!wynik || z > najw) {
+                wynik = k;
+                najw = z;
+            }
+        }
+    }
+    if (tZakZaz) *tZakZaz = najw;
+    return wynik;
+}
+
+THPole* THarm_RS::HPoleNastepne(THPole* whpo) const {
+    THProces* p = whpo ? whpo->wHProcesu : nullptr;
+    if (!p) return nullptr;
+    int i = p->IndeksHPola(whpo);
+    if (i < 0) return nullptr;
+    if (i + 1 < static_cast<int>(p->ListaHPol.size())) return p->ListaHPol[i + 1].get();
+    // The first box of the successor process that may start first: its start corrected
+    // by the delay of the relation (or of the variant) towards it.
+    THPole* wynik = nullptr;
+    int64_t najm = 0;
+    for (THProces* pn : p->ListaNastepnikowHProcesu) {
+        if (pn->ListaHPol.empty()) continue;
+        THPole* n = pn->ListaHPol.front().get();
+        const TRelacjaOperacji* r = RelacjaOperacji(whpo, n);
+        int64_t opozn = r ? r->Opoznienie : (whpo->wWariantu ? whpo->wWariantu->NastepnaOpoznienie : 0);
+        int64_t s = int64_t(n->ustalonyTRozp) - opozn;
+        if (!wynik || s < najm) {
+            wynik = n;
+            najm = s;
+        }
+    }
+    return wynik;
+}
+
 std::vector<THPole*> THarm_RS::ListaHPolPoprzednich(THPole* whpo) const {
     std::vector<THPole*> r;
     THProces* p = whpo ? whpo->wHProcesu : nullptr;

@@ -430,3 +430,102 @@ int32_t THZlecenie::TerminRozpoczeciaReczywisty() const {
 }
 
 }  // namespace zorv
+
+namespace zorv {
+
+int32_t THZlecenie::StanRealizacji(int32_t czas) const {
+    int64_t suma = 0, calosc = 0;
+    for (const auto& p : ListaHProcesow) {
+        int64_t rzecz = 0;
+        for (const auto& b : p->ListaHPol) rzecz += int64_t(b->tZakonczenia()) - b->ustalonyTRozp;
+        calosc += rzecz;
+        int32_t s = p->StanRealizacji(czas);
+        if (s == -1) {
+            suma += rzecz;
+        } else if (s >= 0) {
+            int64_t postep = 0;
+            for (const auto& b : p->ListaHPol) {
+                int32_t sb = b->StanRealizacji(czas);
+                if (sb == -1) postep = b->tZakonczenia();
+                else if (sb >= 0) postep += int64_t(czas) - b->ustalonyTRozp;
+            }
+            suma += postep;
+        }
+    }
+    if (suma == calosc) return -1;
+    if (suma <= 0) return -2;
+    return Clamp32(suma * 100 / calosc);
+}
+
+bool THZlecenie::SprawdzanieRozpoczeciaZlecenia(const std::vector<THZlecenie*>& wz, int32_t czas,
+                                                bool usunNiewykonane) {
+    bool rozpoczete = false;
+    for (THZlecenie* z : wz) {
+        if (!z) continue;
+        for (size_t pi = z->ListaHProcesow.size(); pi-- > 0;) {
+            auto& l = z->ListaHProcesow[pi]->ListaHPol;
+            for (size_t bi = l.size(); bi-- > 0;) {
+                if (l[bi]->ustalonyTRozp < czas) {
+                    rozpoczete = true;
+                } else if (usunNiewykonane) {
+                    if (l[bi]->wh) l[bi]->wh->ZapomnijHPole(l[bi].get());
+                    l.erase(l.begin() + static_cast<std::ptrdiff_t>(bi));
+                }
+            }
+        }
+    }
+    return rozpoczete;
+}
+
+int32_t THProces::TZakonczeniaZazOperacji(const THPole* P, const THPole* N) {
+    if (!P) return 0;
+    const TOperacjaTech* opP = P->wOperacjiZ ? P->wOperacjiZ->wOperacjiTech : nullptr;
+    const TOperacjaTech* opN = (N && N->wOperacjiZ) ? N->wOperacjiZ->wOperacjiTech : nullptr;
+    // Overlap percentage (four decimals) and delay: from the relation, else the variant.
+    double p = 100;
+    int64_t d = 0;
+    const TRelacjaOperacji* rel = nullptr;
+    if (opP)
+        for (TRelacjaOperacji* r : opP->ListaRelacji_Nastepniki)
+            if (r->Nastepna == opN) { rel = r; break; }
+    if (rel) {
+        p = rel->Procent.ToDouble();
+        d = rel->Opoznienie;
+    } else if (P->wWariantu) {
+        p = P->wWariantu->NastepnaPoProcentach;
+        d = P->wWariantu->NastepnaOpoznienie;
+    }
+    int64_t wynik = P->tZak;
+    int64_t praca = P->wWariantu ? int64_t(P->LiczbaSztuk()) * P->wWariantu->t : 0;
+    if (p < 100) {
+        const THProces* proc = P->wHProcesu;
+        int i = proc ? proc->IndeksHPola(P) : -1;
+        int pierwszy = i;
+        while (pierwszy > 0 && proc->ListaHPol[pierwszy - 1]->wOperacjiZ == P->wOperacjiZ) --pierwszy;
+        int64_t x = CeilI(static_cast<double>(praca) * p / 100.0);
+        int64_t f = 0;
+        bool znaleziony = false;
+        const THPole* ostatni = P;
+        for (int k = pierwszy; k >= 0 && k <= i; ++k) {
+            const THPole* B = proc->ListaHPol[k].get();
+            ostatni = B;
+            f += B->tjZuzyty;
+            if (f > x) {
+                int64_t h = B->tjZuzyty + x - f;
+                int64_t dl = int64_t(B->tZak) - B->ustalonyTRozp;
+                Currency rate = dl != 0 ? Currency::FromDouble(static_cast<double>(B->tjZuzyty) / dl) : Currency();
+                if (h != 0 && rate.raw != 0) wynik = int64_t(B->ustalonyTRozp) + CeilI(h / rate.ToDouble());
+                else wynik = P->ustalonyTRozp;
+                znaleziony = true;
+                break;
+            }
+        }
+        if (!znaleziony)
+            wynik = ostatni->CzasTrwaniaWydajnosc(false, true, ostatni->ustalonyTRozp, MaxInt, 0, 0).koniec;
+    } else if (p > 100) {
+        wynik = int64_t(P->tZak) + CeilI((p - 100) * static_cast<double>(praca) / 100.0);
+    }
+    return Clamp32(wynik + d);
+}
+
+}  // namespace zorv

@@ -187,6 +187,9 @@ class THProces {
     int32_t CzasRozpoczecia(bool uwzglTpzPierwszejOperacji) const;
     int32_t StanRealizacji(int32_t czas) const;
     THPole* HPoleOstatnieWOperacji(THPole* whpo) const;
+    // Release time of successor box N after predecessor box P: the overlap rule of the
+    // relation between their operations (percentage and delay), or of P's variant.
+    static int32_t TZakonczeniaZazOperacji(const THPole* P, const THPole* N);
     // Joins the parts of technological operation wo before it is placed again.
     THPole* PolaczHPolaDlaOperacji(const class TOperacjaTech* wo, bool byloForward);
 };
@@ -219,6 +222,10 @@ class THZlecenie {
     int32_t Cj() const;
     int32_t TerminRozpoczeciaReczywisty() const;
     int32_t StanRealizacji(int32_t czas) const;
+    // True when some box of the orders of `wz` starts before czas; with
+    // usunNiewykonane the boxes starting at or after czas are taken out of their process.
+    static bool SprawdzanieRozpoczeciaZlecenia(const std::vector<THZlecenie*>& wz, int32_t czas,
+                                               bool usunNiewykonane);
 };
 
 // Box-level result of a placement.

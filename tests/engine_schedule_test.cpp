@@ -316,5 +316,39 @@ TEST_F(EngineSchedule, SupplementsDefaultSlotsAndOccupancy) {
     EXPECT_TRUE(hs->ListaUzupelnienHPol.empty());
 }
 
+TEST_F(EngineSchedule, ReleaseTimeFollowsTheRelationsOverlapAndDelay) {
+    TZlecenieProd* z = Zlecenie({{10, 0}, {4, 0}});
+    TProcesTech* pt = z->ListaProcesowZ[0]->wProcesuT;
+    auto rel = std::make_unique<TRelacjaOperacji>();
+    rel->Poprzednia = pt->ListaOperacjiTechnol[0].get();
+    rel->Nastepna = pt->ListaOperacjiTechnol[1].get();
+    rel->Opoznienie = 3;
+    pt->ListaOperacjiTechnol[0]->ListaRelacji_Nastepniki.push_back(rel.get());
+    auto wh = Historia().UtworzHarmonogramRS(nullptr);
+    THProces* p = wh->ListaHZlecen[0]->ListaHProcesow[0].get();
+    THPole* a = p->ListaHPol[0].get();
+    THPole* b = p->ListaHPol[1].get();
+    a->SettRozp(5);
+    a->tZak = 15;
+    a->tjZuzyty = 10;
+    struct Case {
+        double procent;
+        int32_t wynik;
+    };
+    // 0 %: start to start; 50 %: half the work done; 100 %: end to start; 200 %: end plus
+    // the whole work. The delay is added in every case.
+    static const Case cases[] = {{0, 8}, {50, 13}, {100, 18}, {200, 28}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.procent);
+        rel->Procent = Currency::FromDouble(c.procent);
+        EXPECT_EQ(THProces::TZakonczeniaZazOperacji(a, b), c.wynik);
+    }
+    int32_t zaz = 0;
+    EXPECT_EQ(wh->HPolePoprzednie(b, &zaz), a);
+    EXPECT_EQ(zaz, 28);
+    EXPECT_EQ(wh->HPoleNastepne(a), b);
+    EXPECT_EQ(wh->HPoleNastepne(b), nullptr);
+}
+
 }  // namespace
 }  // namespace zorv
