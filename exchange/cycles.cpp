@@ -1,6 +1,6 @@
 // Cycle search over the precedence relations of the input (SzukaniePetliWRelacjach_V2).
 //
-// The result is exactly what the literal procedure of the specification gives (grouping
+// The result is exactly what the literal procedure gives (grouping
 // with the mutually recursive scans Link / LinkAfter / LinkBefore over a working list W,
 // then a depth-first path search per group), but every scan is iterative and runs in
 // near-linear time.

@@ -1,4 +1,4 @@
-// Intake of the input, parameter and criteria documents (specification Part 2.2).
+// Intake of the input, parameter and criteria documents.
 #include "exchange/intake.h"
 
 #include "control/controller.h"

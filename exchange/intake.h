@@ -12,7 +12,7 @@ struct TRelacja;
 struct TParametryHarmonogramu;
 struct TKryteriaOcen;
 
-// Intake of input data (UTF-8 JSON), steps 1 to 9 of the specification: raise TrybJSON,
+// Intake of input data (UTF-8 JSON), steps 1 to 9: raise TrybJSON,
 // lower Stop, release the previous input record, read the text into
 // OS().wDaneWejsciowe, search the relations for cycles, write the rejection report into
 // OS().Uwagi (empty when there is no cycle), fix time zero (now, whole seconds), the
@@ -52,7 +52,7 @@ void KryteriaHarmJSON_Przetworz(const TKryteriaOcen& k);
 // Cycle search over the relations of the input: at most one cycle per group of linked
 // relations, in the order the groups are visited (last formed first). Each cycle lists
 // the relations (pointers into the input record) in cycle order. The result is the one
-// of the literal procedure of the specification; the search is iterative and runs in
+// of the literal procedure; the search is iterative and runs in
 // near-linear time (see exchange/cycles.cpp).
 std::vector<std::vector<const TRelacja*>> SzukaniePetliWRelacjach_V2(const TDaneWejsciowe& dane);
 

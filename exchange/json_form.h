@@ -3,7 +3,7 @@
 // no whitespace. Reading accepts standard JSON with members in any order and fails as a
 // whole (no partial tree) on anything that does not fit.
 //
-// Writing (Part 2.1, exactly): each record is {"type":"uStrukturaAPS.<Name>","id":N,"fields":{...}}
+// Writing (exactly): each record is {"type":"uStrukturaAPS.<Name>","id":N,"fields":{...}}
 // with every field in declaration order (exchange/records_eq.h holds the field tables); a List
 // is {"type":"JSONSerializer.TSTObjectList","id":N,"fields":{"OwnsObject":b,"Items":[...]}}.
 // Objects are numbered 1, 2, 3 ... in the order they are opened (a record before its fields,

@@ -1,4 +1,4 @@
-// The JSON writer of the exchange records: streams the exact text of Part 2.1 into one
+// The JSON writer of the exchange records: streams the exact text into one
 // string, numbering objects depth first as they are opened (no DOM, no whitespace).
 #include <charconv>
 #include <cstring>

@@ -1,24 +1,493 @@
+// Algorithm base and priority rules.
 #include "knowledge/algorithms.h"
 
+#include <algorithm>
+#include <numeric>
+#include <unordered_set>
+
+#include "control/controller.h"
+#include "control/globals.h"
+#include "engine/harm.h"
+#include "engine/resources.h"
+#include "engine/schedule.h"
+#include "knowledge/criteria.h"
+#include "knowledge/history.h"
+#include "knowledge/indicators.h"
+#include "model/production_program.h"
+#include "model/production_system.h"
+
 namespace zorv {
+
+// ------------------------------------------------------------------ build hook
+
+namespace {
+void BudowaDomyslna(THarm_RS&, bool) {}
+}  // namespace
+
+THarm_RS::FunkcjaBudowy THarm_RS::BudowaHarmonogramu = &BudowaDomyslna;
+
+// ------------------------------------------------------------------ measures
+
+int64_t CzasNormatywnyProcesu(const THProces& p) {
+    int64_t s = 0;
+    for (const auto& b : p.ListaHPol) s += b->tTrwaniaNormatywny(false);
+    return s;
+}
+
+int64_t CzasNormatywnyZlecenia(const THZlecenie& z) {
+    int64_t s = 0;
+    for (const auto& p : z.ListaHProcesow) s += CzasNormatywnyProcesu(*p);
+    return s;
+}
+
+float IndeksGupty(const THProces* p) {
+    if (!p || p->ListaHPol.size() < 2) return 0.0f;
+    const auto& l = p->ListaHPol;
+    auto g = [&](size_t i) { return int64_t(l[i]->tzGupt()); };
+    int64_t m = g(0) + g(1);
+    for (size_t k = 1; k + 1 < l.size(); ++k) {
+        int64_t para = g(k) + g(k + 1);
+        if (para < m && para > 0) m = para;
+    }
+    if (m == 0) return 0.0f;
+    const float e = g(0) < g(l.size() - 1) ? -1.0f : 1.0f;
+    return e / static_cast<float>(m);
+}
+
+float IndeksPalmera(const THProces* p) {
+    if (!p) return 0.0f;
+    const auto& st = SystemProdukcyjny().ListaStanowisk;
+    const int64_t W = static_cast<int64_t>(st.size());
+    float s = 0;
+    for (int64_t a = 1; a <= W; ++a) {
+        const TStanowisko* ws = st[static_cast<size_t>(W - a)].get();
+        const THPole* b = p->HPole(ws->Id);
+        if (!b || !b->wWariantu) continue;
+        // Accumulated in single precision, each addition rounded once.
+        s = static_cast<float>(static_cast<double>(s) + static_cast<double>((W - 2 * a + 1) * b->wWariantu->t));
+    }
+    return s;
+}
+
+int32_t PozycjaZleceniaWProgramie(const TZlecenieProd* z) {
+    const auto& l = ProgramProdukcji().ListaZlecenP;
+    for (size_t i = 0; i < l.size(); ++i)
+        if (l[i].get() == z) return static_cast<int32_t>(i);
+    return -1;
+}
+
+namespace {
+
+template <class T>
+int Porownaj(T a, T b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+int IndeksProcesuT(const THProces* p) {
+    const TProcesTech* pt = p && p->wProcesuZ ? p->wProcesuZ->wProcesuT : nullptr;
+    const auto& l = ProgramProdukcji().ListaProcesowT;
+    for (size_t i = 0; i < l.size(); ++i)
+        if (l[i].get() == pt) return static_cast<int>(i);
+    return -1;
+}
+
+int IndeksProcesuWZleceniu(const THProces* p) {
+    if (!p || !p->wProcesuZ) return -1;
+    const TZlecenieProd* z = p->wHZlecenia && p->wHZlecenia->wZleceniaP ? p->wHZlecenia->wZleceniaP
+                                                                        : p->wProcesuZ->wZleceniaP;
+    if (!z) return -1;
+    const auto& l = z->ListaProcesowZ;
+    for (size_t i = 0; i < l.size(); ++i)
+        if (l[i].get() == p->wProcesuZ) return static_cast<int>(i);
+    return -1;
+}
+
+int32_t RelDateProcesu(const THProces* p) { return p && p->wProcesuZ ? p->wProcesuZ->RelDate : 0; }
+
+int KompIndeksPTRosnaco(const THProces* a, const THProces* b) { return Porownaj(IndeksProcesuT(a), IndeksProcesuT(b)); }
+int KompIndeksPTMalejaco(const THProces* a, const THProces* b) { return Porownaj(IndeksProcesuT(b), IndeksProcesuT(a)); }
+int KompIndeksZRosnaco(const THProces* a, const THProces* b) {
+    return Porownaj(IndeksProcesuWZleceniu(a), IndeksProcesuWZleceniu(b));
+}
+int KompIndeksZMalejaco(const THProces* a, const THProces* b) {
+    return Porownaj(IndeksProcesuWZleceniu(b), IndeksProcesuWZleceniu(a));
+}
+int KompRelDateRosnaco(const THProces* a, const THProces* b) { return Porownaj(RelDateProcesu(a), RelDateProcesu(b)); }
+int KompRelDateMalejaco(const THProces* a, const THProces* b) { return Porownaj(RelDateProcesu(b), RelDateProcesu(a)); }
+int KompCzasMalejaco(const THProces* a, const THProces* b) {
+    return Porownaj(CzasNormatywnyProcesu(*b), CzasNormatywnyProcesu(*a));
+}
+int KompCzasRosnaco(const THProces* a, const THProces* b) {
+    return Porownaj(CzasNormatywnyProcesu(*a), CzasNormatywnyProcesu(*b));
+}
+int KompGupta(const THProces* a, const THProces* b) { return Porownaj(IndeksGupty(a), IndeksGupty(b)); }
+int KompPalmer(const THProces* a, const THProces* b) { return Porownaj(IndeksPalmera(a), IndeksPalmera(b)); }
+
+// Key of "MaxTOstOp": unit time of the first variant of the last operation of the
+// process's technological process (0 when any of them is missing).
+int32_t TOstatniejOperacji(const THProces* p) {
+    const TProcesTech* pt = p && p->wProcesuZ ? p->wProcesuZ->wProcesuT : nullptr;
+    if (!pt || pt->ListaOperacjiTechnol.empty()) return 0;
+    const TOperacjaTech* op = pt->ListaOperacjiTechnol.back().get();
+    if (op->ListaWariantow.empty()) return 0;
+    return op->ListaWariantow.front()->t;
+}
+
+void SortujListe(std::vector<THProces*>& l, PorownanieProcesow komp) {
+    if (l.size() <= 1 || !komp) return;
+    // The original uses a general (not necessarily stable) list sort; a stable one is
+    // one of its admissible outcomes.
+    std::stable_sort(l.begin(), l.end(), [komp](const THProces* a, const THProces* b) { return komp(a, b) < 0; });
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ TAlgorytm
 
 TAlgorytm::TAlgorytm(int32_t, std::string kodA, std::string nazwaA, std::string opisA)
     : Code(std::move(kodA)), Name(std::move(nazwaA)), Description(std::move(opisA)) {}
 TAlgorytm::~TAlgorytm() = default;
+
+bool TAlgorytm::Harmonogramowanie(std::unique_ptr<THarm_RS>&, std::vector<std::unique_ptr<THarm_RS>>&) {
+    return false;
+}
+
+bool TAlgorytm::PorownanieOperacji(const THPole* whpo1, const THPole* whpo2, int32_t& w1, int32_t& w2,
+                                   bool wprzod) const {
+    if (wprzod) {
+        w1 = whpo1 ? whpo1->ustalonyTRozp : 0;
+        w2 = whpo2 ? whpo2->ustalonyTRozp : 0;
+    } else {
+        w1 = whpo2 ? whpo2->tZak : 0;
+        w2 = whpo1 ? whpo1->tZak : 0;
+    }
+    return true;
+}
+
+std::string TAlgorytm::Opis(bool zKodem, bool zNazwa, bool zOpisem) const {
+    std::string s;
+    if (zKodem) s += Code;
+    if (zNazwa) s += "," + Name;
+    if (zOpisem) s += "(" + Description + ");";
+    return s;
+}
+
+void TAlgorytm::ProceduryInicjujace(THarm_RS& wh) const {
+    OS().CoJestTerazWykonywane = std::string("Algorytm ") + NazwaKlasy();
+    wh.NazwaAlgorytmu = Name;
+}
+
+void TAlgorytm::WspolnaProcedura(THarm_RS& wh) const {
+    wh.NazwaAlgorytmu = Name;
+    auto porzadkuj = [](THZasob& z) {
+        std::stable_sort(z.ListaHPol.begin(), z.ListaHPol.end(),
+                         [](const THPole* a, const THPole* b) { return a->ustalonyTRozp < b->ustalonyTRozp; });
+        z.ZlaczTerminyStykajaceSie();
+    };
+    for (auto& s : wh.ListaHStanowisk) porzadkuj(*s);
+    for (auto& p : wh.ListaHPracownikow) porzadkuj(*p);
+    wh.OcenaPorownawcza = BazaKryteriow().OcenianieJednegoHarmonogramu(wh);
+    wh.SetMD5();
+    const std::string klasa = NazwaKlasy();
+    if (klasa != "A_12" && klasa != "A_OP") Historia().ListaHarmonogramowTymczasowa2.push_back(&wh);
+    wh.ObowiazujeDo = wh.Cmax(wh.ListaHZlecen, false, true);
+}
+
+void TAlgorytm::SortowanieDrzewaHProcesow(PorownanieProcesow AComparer, THProces* whp0, const std::string& opcja) {
+    if (!whp0) return;
+    if (opcja == "ListaProc") {
+        // Every process of the tree once: the ordering of one list does not depend on
+        // any other, so visiting a shared predecessor again would change nothing.
+        std::vector<THProces*> stos{whp0};
+        std::unordered_set<const THProces*> odwiedzone{whp0};
+        while (!stos.empty()) {
+            THProces* p = stos.back();
+            stos.pop_back();
+            SortujListe(p->ListaPoprzednikowHProcesu, AComparer);
+            for (THProces* q : p->ListaPoprzednikowHProcesu)
+                if (q && q != whp0 && odwiedzone.insert(q).second) stos.push_back(q);
+        }
+        return;
+    }
+    if (whp0->ListaPoprzednikowHProcesu.size() > 1)
+        SortowanieBabelkoweProcesowPoprzedzajacych(whp0->ListaPoprzednikowHProcesu, opcja);
+    for (THProces* q : whp0->ListaPoprzednikowHProcesu)
+        if (q && q->ListaPoprzednikowHProcesu.size() > 1)
+            SortowanieBabelkoweProcesowPoprzedzajacych(q->ListaPoprzednikowHProcesu, opcja);
+}
+
+void TAlgorytm::SortowanieBabelkoweProcesowPoprzedzajacych(std::vector<THProces*>& lista, const std::string& Jak) {
+    const bool maxT = Jak == "MaxTOstOp";
+    const bool losowo = Jak == "Losowo";
+    if (!maxT && !losowo) return;
+    size_t koniec = lista.size();
+    bool zamiana = true;
+    while (zamiana && koniec > 1) {
+        zamiana = false;
+        for (size_t i = 0; i + 1 < koniec; ++i) {
+            int32_t ka = 0, kb = 0;
+            if (maxT) {
+                ka = TOstatniejOperacji(lista[i]);
+                kb = TOstatniejOperacji(lista[i + 1]);
+            } else {
+                kb = Random(2);
+            }
+            if (ka < kb) {
+                std::swap(lista[i], lista[i + 1]);
+                zamiana = true;
+            }
+        }
+        --koniec;
+    }
+}
+
+// ------------------------------------------------------------------ priority rules
+
+bool TAlgorytmRegulowy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl) {
+    if (!wh) return false;
+    ProceduryInicjujace(*wh);
+    Sortowanie(*wh);
+    wh->Algorytm = this;
+    THarm_RS::BudowaHarmonogramu(*wh, true);
+    WspolnaProcedura(*wh);
+    tl.push_back(std::move(wh));
+    return true;
+}
+
+void TAlgorytmRegulowy::Sortowanie(THarm_RS& wh) const { SortowanieDrzew(wh); }
+
+void TAlgorytmRegulowy::SortowanieDrzew(THarm_RS& wh) const {
+    const std::string& opcja = OS().UstawieniaINI.MetodaSortowaniaProcesowPoprzednikow;
+    for (auto& z : wh.ListaHZlecen) SortowanieDrzewaHProcesow(KomparatorProcesow(), z->wHProcesuGlownego, opcja);
+}
+
+void TAlgorytmSortujacy::Sortowanie(THarm_RS& wh) const {
+    // Keys computed once; a stable sort with the strict comparison gives exactly the
+    // original's bubble sort (neighbours exchanged only when strictly out of order).
+    auto& l = wh.ListaHZlecen;
+    std::vector<double> klucze(l.size());
+    for (size_t i = 0; i < l.size(); ++i) klucze[i] = KluczZlecenia(*l[i]);
+    std::vector<size_t> idx(l.size());
+    std::iota(idx.begin(), idx.end(), size_t{0});
+    const bool malejaco = Malejaco();
+    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) {
+        return malejaco ? klucze[a] > klucze[b] : klucze[a] < klucze[b];
+    });
+    std::vector<std::unique_ptr<THZlecenie>> nowa;
+    nowa.reserve(l.size());
+    for (size_t i : idx) nowa.push_back(std::move(l[i]));
+    l = std::move(nowa);
+    SortowanieDrzew(wh);
+}
+
+A_1::A_1() : TAlgorytmRegulowy(1, "A1", "List", "processes sequence given by user") {}
+PorownanieProcesow A_1::KomparatorProcesow() const { return &KompIndeksPTRosnaco; }
+
+A_1_OP::A_1_OP() : A_1(1, "A1_OP", "ListOP", "A1_OP") {}
+
+bool A_1_OP::PorownanieOperacji(const THPole* whpo1, const THPole* whpo2, int32_t& w1, int32_t& w2,
+                                bool wprzod) const {
+    TAlgorytm::PorownanieOperacji(whpo1, whpo2, w1, w2, wprzod);
+    if (w1 == w2) {
+        auto poz = [](const THPole* p) {
+            const THZlecenie* z = p && p->wHProcesu ? p->wHProcesu->wHZlecenia : nullptr;
+            return PozycjaZleceniaWProgramie(z ? z->wZleceniaP : nullptr);
+        };
+        w1 = poz(whpo1);
+        w2 = poz(whpo2);
+    }
+    return true;
+}
+
+A_2::A_2() : TAlgorytmRegulowy(2, "A2", "revList", "reverce processes sequence given by user") {}
+PorownanieProcesow A_2::KomparatorProcesow() const { return &KompIndeksPTMalejaco; }
+
+void A_2::Sortowanie(THarm_RS& wh) const {
+    // Each order, from the last to the first, has its tree ordered and is moved to the
+    // end: the list ends reversed.
+    SortowanieDrzew(wh);
+    std::reverse(wh.ListaHZlecen.begin(), wh.ListaHZlecen.end());
+}
+
+namespace {
+double Priorytet(const THZlecenie& z) { return z.wZleceniaP ? z.wZleceniaP->Priorytet : 0; }
+double TerminDyrektywny(const THZlecenie& z) { return z.wZleceniaP ? z.wZleceniaP->DDate : 0; }
+}  // namespace
+
+A_3::A_3() : TAlgorytmSortujacy(3, "A3", "minPR", "min. priority first") {}
+PorownanieProcesow A_3::KomparatorProcesow() const { return &KompIndeksZRosnaco; }
+double A_3::KluczZlecenia(const THZlecenie& z) const { return Priorytet(z); }
+bool A_3::Malejaco() const { return false; }
+
+A_4::A_4() : TAlgorytmSortujacy(4, "A4", "maxPR", "max. priority first") {}
+PorownanieProcesow A_4::KomparatorProcesow() const { return &KompIndeksZMalejaco; }
+double A_4::KluczZlecenia(const THZlecenie& z) const { return Priorytet(z); }
+bool A_4::Malejaco() const { return true; }
+
+A_5::A_5() : TAlgorytmSortujacy(5, "A5", "EDD", "the Earliest Due Date first") {}
+PorownanieProcesow A_5::KomparatorProcesow() const { return &KompRelDateRosnaco; }
+double A_5::KluczZlecenia(const THZlecenie& z) const { return TerminDyrektywny(z); }
+bool A_5::Malejaco() const { return false; }
+
+A_6::A_6() : TAlgorytmSortujacy(6, "A6", "LDD", "the Latest Due Date first") {}
+PorownanieProcesow A_6::KomparatorProcesow() const { return &KompRelDateMalejaco; }
+double A_6::KluczZlecenia(const THZlecenie& z) const { return TerminDyrektywny(z); }
+bool A_6::Malejaco() const { return true; }
+
+A_7::A_7() : TAlgorytmSortujacy(7, "A7", "LPT", "the Longest Processing Time first") {}
+PorownanieProcesow A_7::KomparatorProcesow() const { return &KompCzasMalejaco; }
+double A_7::KluczZlecenia(const THZlecenie& z) const { return static_cast<double>(CzasNormatywnyZlecenia(z)); }
+bool A_7::Malejaco() const { return true; }
+
+A_8::A_8() : TAlgorytmSortujacy(8, "A8", "SPT", "the Shortest Processing Time first") {}
+PorownanieProcesow A_8::KomparatorProcesow() const { return &KompCzasRosnaco; }
+double A_8::KluczZlecenia(const THZlecenie& z) const { return static_cast<double>(CzasNormatywnyZlecenia(z)); }
+bool A_8::Malejaco() const { return false; }
+
+A_9::A_9() : TAlgorytmSortujacy(9, "A9", "Gupta", "algorytm Gupty") {}
+PorownanieProcesow A_9::KomparatorProcesow() const { return &KompGupta; }
+double A_9::KluczZlecenia(const THZlecenie& z) const { return IndeksGupty(z.wHProcesuGlownego); }
+bool A_9::Malejaco() const { return false; }
+
+A_10::A_10() : TAlgorytmSortujacy(10, "A10", "Palmer", "algorytm Palmera") {}
+PorownanieProcesow A_10::KomparatorProcesow() const { return &KompPalmer; }
+double A_10::KluczZlecenia(const THZlecenie& z) const { return IndeksPalmera(z.wHProcesuGlownego); }
+bool A_10::Malejaco() const { return false; }
+
+// ------------------------------------------------------------------ not yet available
+
+bool TAlgorytmNiedostepny::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
+                                             std::vector<std::unique_ptr<THarm_RS>>& tl) {
+    if (!wh) return false;
+    ProceduryInicjujace(*wh);
+    wh->Algorytm = this;
+    wh->Uwagi += "<br>Algorytm " + Name + " nie jest jeszcze dostępny.";
+    WspolnaProcedura(*wh);
+    tl.push_back(std::move(wh));
+    return true;
+}
+
+A_12::A_12() : TAlgorytmNiedostepny(12, "A12", "Random", "algorytm pseudolosowy") {}
+A_OP::A_OP() : TAlgorytmNiedostepny(13, "A13", "RandomOP", "algorytm pseudolosowy operacji") {}
+A_OP_MR::A_OP_MR() : TAlgorytmNiedostepny(14, "A14", "Mrowkowy", "algorytm mrowkowy na poziomie operacji") {}
+A_MZ::A_MZ() : TAlgorytmNiedostepny(13, "AMZ", "MZ", "algorytm MZ pseudolosowy") {}
+
+// ------------------------------------------------------------------ TBazaAlgorytmow
 
 TBazaAlgorytmow::TBazaAlgorytmow() = default;
 TBazaAlgorytmow::~TBazaAlgorytmow() = default;
 
 void TBazaAlgorytmow::Czyszczenie() { ListaAlgorytmow.clear(); }
 
-void TBazaAlgorytmow::TworzenieListyAlgorytmow() { ListaAlgorytmow.clear(); }
+void TBazaAlgorytmow::TworzenieListyAlgorytmow() {
+    try {
+        ListaAlgorytmow.clear();
+    } catch (...) {
+        // swallowed (interactive mode reports it)
+    }
+    const Ustawienia_INI& u = OS().UstawieniaINI;
+    auto dodaj = [&](std::unique_ptr<TAlgorytm> a) { ListaAlgorytmow.push_back(std::move(a)); };
+    if (u.Algorithm_List) dodaj(std::make_unique<A_1>());
+    if (u.Algorithm_List_OP) dodaj(std::make_unique<A_1_OP>());
+    if (u.Algorithm_revList) dodaj(std::make_unique<A_2>());
+    if (u.Algorithm_minPR) dodaj(std::make_unique<A_3>());
+    if (u.Algorithm_maxPR) dodaj(std::make_unique<A_4>());
+    if (u.Algorithm_EDD) dodaj(std::make_unique<A_5>());
+    if (u.Algorithm_LDD) dodaj(std::make_unique<A_6>());
+    if (u.Algorithm_LPT) dodaj(std::make_unique<A_7>());
+    if (u.Algorithm_SPT) dodaj(std::make_unique<A_8>());
+    if (u.Algorithm_Gupta) dodaj(std::make_unique<A_9>());
+    if (u.Algorithm_Palmer) dodaj(std::make_unique<A_10>());
+    if (u.Algorithm_Random) {
+        if (u.Random_Operacje) dodaj(std::make_unique<A_OP>());
+        else dodaj(std::make_unique<A_12>());
+    }
+    if (u.Algorithm_Mrowkowy) dodaj(std::make_unique<A_OP_MR>());
+    if (OS().UstawieniaINI_MZ.Algorithm_MZ) dodaj(std::make_unique<A_MZ>());
+    if (ListaAlgorytmow.empty()) dodaj(std::make_unique<A_1>());
+}
 
-void TBazaAlgorytmow::HarmonogramowanieZCreate() {}
+namespace {
+// Runs one algorithm on wh, swallowing its errors; a schedule the algorithm did not keep
+// is taken off the history's working list before it is freed.
+void UruchomAlgorytm(TAlgorytm& a, std::unique_ptr<THarm_RS> wh, std::vector<std::unique_ptr<THarm_RS>>& tl) {
+    try {
+        a.Harmonogramowanie(wh, tl);
+    } catch (...) {
+        // swallowed (interactive mode shows the current activity text)
+    }
+    if (wh) {
+        auto& t2 = Historia().ListaHarmonogramowTymczasowa2;
+        t2.erase(std::remove(t2.begin(), t2.end(), wh.get()), t2.end());
+    }
+}
+}  // namespace
+
+void TBazaAlgorytmow::HarmonogramowanieZCreate() {
+    if (ListaAlgorytmow.empty()) return;
+    O_S& os = OS();
+    THistoriaRS& hist = Historia();
+    for (const auto& a : ListaAlgorytmow) {
+        os.CoJestTerazWykonywane = std::string("Tworzenie rozwiązania bazowego - alg.") + a->NazwaKlasy();
+        std::unique_ptr<THarm_RS> wh;
+        try {
+            wh = hist.UtworzHarmonogramRS(nullptr);
+        } catch (...) {
+            wh.reset();
+        }
+        os.CoJestTerazWykonywane = "Harmonogramowanie - start";
+        std::vector<std::unique_ptr<THarm_RS>> tl;
+        os.ProcessMessages();
+        if (wh) UruchomAlgorytm(*a, std::move(wh), tl);
+        os.ProcessMessages();
+        for (auto& h : tl) hist.BLH.push_back(std::move(h));
+        if (os.Stop) break;
+    }
+    // The closing steps.
+    os.LogAddTime("procedury końcowe");
+    try {
+        Numerowanie();
+        if (G().TrybBiblioteki) hist.WyswietlanyHarmonogram = hist.BLH.empty() ? nullptr : hist.BLH.front().get();
+    } catch (...) {
+        // swallowed
+    }
+}
+
+std::vector<std::unique_ptr<THarm_RS>> TBazaAlgorytmow::Harmonogramowanie(const std::vector<THarm_RS*>& tl,
+                                                                          bool useRandom) {
+    std::vector<std::unique_ptr<THarm_RS>> wynik;
+    THistoriaRS& hist = Historia();
+    for (size_t i = 0; i < tl.size(); ++i) {
+        if (i > 0 && OS().Stop) break;
+        if (!tl[i]) continue;
+        for (const auto& a : ListaAlgorytmow) {
+            if (!useRandom && a->Code == "A12") continue;
+            std::unique_ptr<THarm_RS> kopia = hist.UtworzHarmonogramRS(tl[i]);
+            UruchomAlgorytm(*a, std::move(kopia), wynik);
+            // The result list becomes the history's working list.
+            hist.ListaHarmonogramowTymczasowa2.clear();
+            for (auto& h : wynik) hist.ListaHarmonogramowTymczasowa2.push_back(h.get());
+        }
+    }
+    Numerowanie();
+    return wynik;
+}
 
 TAlgorytm* TBazaAlgorytmow::Algorytm(const std::string& code) const {
     for (const auto& a : ListaAlgorytmow)
         if (a->Code == code) return a.get();
     return nullptr;
+}
+
+bool TBazaAlgorytmow::Numerowanie() {
+    THistoriaRS& hist = Historia();
+    const int32_t nrHist = static_cast<int32_t>(hist.HistoriaZmianHarmonogramu.size());
+    int32_t nr = 0;
+    for (auto& h : hist.BLH) {
+        h->Nr = ++nr;
+        h->NrHist = nrHist;
+    }
+    return true;
 }
 
 }  // namespace zorv

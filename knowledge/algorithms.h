@@ -1,4 +1,12 @@
-// Algorithm base: the selected scheduling algorithms in run order.
+// Algorithm base and priority rules: the selected scheduling algorithms in
+// run order, the generation loop that runs each on a fresh schedule, and the rule
+// algorithms A_1 ... A_10 and A_1_OP, which only reorder a schedule's orders and the
+// predecessor lists of its processes and then hand the schedule to the build pass.
+//
+// The build pass is reached through the hook THarm_RS::BudowaHarmonogramu
+// (engine/harm.h); its default places nothing. The searching algorithms
+// (A_12, A_OP, A_OP_MR, A_MZ) exist as classes whose run builds nothing yet and says so
+// in the schedule's remarks.
 #pragma once
 
 #include <cstdint>
@@ -8,30 +16,209 @@
 
 namespace zorv {
 
+class THarm_RS;
+class THPole;
+class THProces;
+class THZlecenie;
+class TZlecenieProd;
+
+// Process comparer of the "ListaProc" tree ordering: negative when a goes before b,
+// positive when after, 0 when equal.
+using PorownanieProcesow = int (*)(const THProces* a, const THProces* b);
+
 class TAlgorytm {
    public:
+    // NrA is not stored (as in the original).
     TAlgorytm(int32_t nrA, std::string kodA, std::string nazwaA, std::string opisA);
     virtual ~TAlgorytm();
+    TAlgorytm(const TAlgorytm&) = delete;
+    TAlgorytm& operator=(const TAlgorytm&) = delete;
+
     std::string Code;
     std::string Name;
     std::string Description;
+    // Per-algorithm evaluation slots; the build paths leave them untouched.
     float OcenaZagregowana = 0;
     std::vector<float> OcenaCzastkowa, OcenaCzastkowaWazona;
+
+    // Class name of the original ("A_1", "A_1_OP", ...); the build pass recognises A_1_OP by it.
+    virtual const char* NazwaKlasy() const { return "TAlgorytm"; }
+    // Builds schedule wh and appends every schedule it produced to tl. The algorithm may
+    // take wh over (it is then null on return); a schedule still in wh afterwards was not
+    // kept. The base class does nothing and returns false.
+    virtual bool Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl);
+    // Comparison keys of two boxes for the operation-level insertion: forwards
+    // the two starts, backwards the two ends crosswise (w1 = end of whpo2, w2 = end of
+    // whpo1). The caller exchanges the boxes when w1 > w2. The result carries no meaning.
+    virtual bool PorownanieOperacji(const THPole* whpo1, const THPole* whpo2, int32_t& w1, int32_t& w2,
+                                    bool wprzod) const;
+
+    // Code, "," + name and "(" + description + ");", each part switched by its flag.
+    std::string Opis(bool zKodem = true, bool zNazwa = true, bool zOpisem = true) const;
+    // Activity text "Algorytm " + class name; wh.NazwaAlgorytmu := Name.
+    void ProceduryInicjujace(THarm_RS& wh) const;
+    // Common post-processing: name, box lists sorted by start and touching slots joined
+    // on every workstation and worker, the score, the digest, the working list of the
+    // history (not for A_12 and A_OP) and ObowiazujeDo := Cmax of the placed orders.
+    void WspolnaProcedura(THarm_RS& wh) const;
+
+    // Orders the predecessor lists of the process tree of whp0: with "ListaProc" every
+    // list of the tree by AComparer (each process once, so shared predecessors and
+    // cycles are safe; iterative, so any depth is safe); with any other opcja the lists
+    // of whp0 and of its direct predecessors by the bubble sort below.
+    static void SortowanieDrzewaHProcesow(PorownanieProcesow AComparer, THProces* whp0, const std::string& opcja);
+    // Bubble sort of a predecessor list: "MaxTOstOp" puts the largest unit time of the
+    // process's last operation (first variant) first, ties keeping their order;
+    // "Losowo" exchanges each compared pair with probability one half; any other word
+    // moves nothing. Passes repeat over a shrinking range until one makes no exchange.
+    static void SortowanieBabelkoweProcesowPoprzedzajacych(std::vector<THProces*>& lista, const std::string& Jak);
+};
+
+// A priority rule: sorts, runs the build pass with ZmianaWariantu true, post-processes
+// and appends the schedule to the result list.
+class TAlgorytmRegulowy : public TAlgorytm {
+   public:
+    using TAlgorytm::TAlgorytm;
+    bool Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl) override;
+    // The rule's ordering of wh's order list and of every order's process tree.
+    virtual void Sortowanie(THarm_RS& wh) const;
+    virtual PorownanieProcesow KomparatorProcesow() const = 0;
+
+   protected:
+    // Orders the process tree of every order with the rule's comparer and the setting
+    // MetodaSortowaniaProcesowPoprzednikow.
+    void SortowanieDrzew(THarm_RS& wh) const;
+};
+
+// A rule that first sorts the order list by a key (stable: equal keys keep their order,
+// as the original's bubble sort that exchanges only strictly misordered neighbours).
+class TAlgorytmSortujacy : public TAlgorytmRegulowy {
+   public:
+    using TAlgorytmRegulowy::TAlgorytmRegulowy;
+    void Sortowanie(THarm_RS& wh) const override;
+    virtual double KluczZlecenia(const THZlecenie& z) const = 0;
+    virtual bool Malejaco() const = 0;
+};
+
+class A_1 : public TAlgorytmRegulowy {
+   public:
+    A_1();
+    const char* NazwaKlasy() const override { return "A_1"; }
+    PorownanieProcesow KomparatorProcesow() const override;
+
+   protected:
+    A_1(int32_t nrA, std::string kodA, std::string nazwaA, std::string opisA)
+        : TAlgorytmRegulowy(nrA, std::move(kodA), std::move(nazwaA), std::move(opisA)) {}
+};
+
+class A_1_OP : public A_1 {
+   public:
+    A_1_OP();
+    const char* NazwaKlasy() const override { return "A_1_OP"; }
+    // Equal keys are replaced by the positions of the boxes' production orders in the
+    // production program's order list.
+    bool PorownanieOperacji(const THPole* whpo1, const THPole* whpo2, int32_t& w1, int32_t& w2,
+                            bool wprzod) const override;
+};
+
+class A_2 : public TAlgorytmRegulowy {
+   public:
+    A_2();
+    const char* NazwaKlasy() const override { return "A_2"; }
+    void Sortowanie(THarm_RS& wh) const override;
+    PorownanieProcesow KomparatorProcesow() const override;
+};
+
+#define ZORV_REGULA(KLASA)                                                          \
+    class KLASA : public TAlgorytmSortujacy {                                       \
+       public:                                                                      \
+        KLASA();                                                                    \
+        const char* NazwaKlasy() const override { return #KLASA; }                 \
+        PorownanieProcesow KomparatorProcesow() const override;                     \
+        double KluczZlecenia(const THZlecenie& z) const override;                   \
+        bool Malejaco() const override;                                             \
+    };
+ZORV_REGULA(A_3)   // production order Priorytet ascending
+ZORV_REGULA(A_4)   // Priorytet descending
+ZORV_REGULA(A_5)   // due date ascending (EDD)
+ZORV_REGULA(A_6)   // due date descending (LDD)
+ZORV_REGULA(A_7)   // normative processing time descending (LPT)
+ZORV_REGULA(A_8)   // normative processing time ascending (SPT)
+ZORV_REGULA(A_9)   // Gupta index of the main process ascending
+ZORV_REGULA(A_10)  // Palmer index of the main process ascending
+#undef ZORV_REGULA
+
+// The searching algorithms, not available yet: a run names the schedule,
+// records "<br>Algorytm <Name> nie jest jeszcze dostępny." in its remarks, leaves it
+// unbuilt, post-processes it and appends it to the result list.
+class TAlgorytmNiedostepny : public TAlgorytm {
+   public:
+    using TAlgorytm::TAlgorytm;
+    bool Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl) override;
+};
+
+class A_12 : public TAlgorytmNiedostepny {
+   public:
+    A_12();
+    const char* NazwaKlasy() const override { return "A_12"; }
+};
+
+class A_OP : public TAlgorytmNiedostepny {
+   public:
+    A_OP();
+    const char* NazwaKlasy() const override { return "A_OP"; }
+};
+
+class A_OP_MR : public TAlgorytmNiedostepny {
+   public:
+    A_OP_MR();
+    const char* NazwaKlasy() const override { return "A_OP_MR"; }
+};
+
+class A_MZ : public TAlgorytmNiedostepny {
+   public:
+    A_MZ();
+    const char* NazwaKlasy() const override { return "A_MZ"; }
 };
 
 class TBazaAlgorytmow {
    public:
     TBazaAlgorytmow();
     ~TBazaAlgorytmow();
+    TBazaAlgorytmow(const TBazaAlgorytmow&) = delete;
+    TBazaAlgorytmow& operator=(const TBazaAlgorytmow&) = delete;
+
     uint16_t WarunekPauzy = 100;
     std::vector<std::unique_ptr<TAlgorytm>> ListaAlgorytmow;
 
     void Czyszczenie();
-    // Rebuilds the list from the algorithm switches of the settings.
+    // Rebuilds the list from the algorithm switches of the settings (A_1 alone when
+    // none is set).
     void TworzenieListyAlgorytmow();
-    // Runs every algorithm once on a fresh schedule and fills the history.
+    // Runs every algorithm once on a fresh schedule and appends its schedules to the
+    // history's BLH; stops after the algorithm during which Stop was raised; numbers the
+    // schedules and makes the first one the chosen schedule.
     void HarmonogramowanieZCreate();
+    // Re-runs the algorithms (all but "A12" unless useRandom) on copies of the schedules
+    // of tl (rescheduling); returns the schedules produced, numbered.
+    std::vector<std::unique_ptr<THarm_RS>> Harmonogramowanie(const std::vector<THarm_RS*>& tl, bool useRandom);
+    // First algorithm with that Code, or nullptr.
     TAlgorytm* Algorytm(const std::string& code) const;
+    // Nr := 1, 2, ... and NrHist := length of the history of changes, over BLH. True.
+    bool Numerowanie();
 };
+
+// ---- measures of the rules (exposed for tests) ----
+
+// Normative processing time: sum of the boxes' tTrwaniaNormatywny without setup
+// (LiczbaSztuk x t - tjRed), over a process, or over all processes of an order.
+int64_t CzasNormatywnyProcesu(const THProces& p);
+int64_t CzasNormatywnyZlecenia(const THZlecenie& z);
+// Gupta's index of a process, single precision; 0 for fewer than two boxes.
+float IndeksGupty(const THProces* p);
+// Palmer's index of a process over the production system's workstations, single precision.
+float IndeksPalmera(const THProces* p);
+// Position of a production order in the production program's order list (-1 if absent).
+int32_t PozycjaZleceniaWProgramie(const TZlecenieProd* z);
 
 }  // namespace zorv

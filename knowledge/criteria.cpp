@@ -1,6 +1,16 @@
+// Criteria base: experts with weighted criteria, the criteria groups, the
+// single-schedule score every algorithm gives its schedules, the criterion ratings and
+// the set comparison of the interactive window.
 #include "knowledge/criteria.h"
 
+#include <algorithm>
+#include <limits>
+
+#include "control/globals.h"
+#include "engine/harm.h"
 #include "exchange/records.h"
+#include "knowledge/history.h"
+#include "model/production_program.h"
 
 namespace zorv {
 
@@ -40,9 +50,136 @@ TKryterium_Oceny::TKryterium_Oceny(RodzajKryterium r) : Rodzaj(r), StopnieWaznos
     Waga = o.waga;
 }
 
+const char* TKryterium_Oceny::NazwaKlasy() const {
+    static const char* const kKlasy[16] = {"TK_C_MAX", "TK_C_SR",  "TK_F_MAX", "TK_F_SR",   "TK_L_MAX", "TK_L_SR",
+                                           "TK_T_MAX", "TK_T_SR",  "TK_E_MAX", "TK_E_SR",   "TK_U",     "TK_K_SUM",
+                                           "TK_K_LAT", "TK_K_TAR", "TK_K_EAR", "TK_MZ_LPC"};
+    return kKlasy[static_cast<int>(Rodzaj)];
+}
+
+double TKryterium_Oceny::Wskaznik(const THarm_RS& wh) const {
+    const auto& l = wh.ListaHZlecen;
+    switch (Rodzaj) {
+        case RodzajKryterium::C_MAX: return wh.Cmax(l, false, false);
+        case RodzajKryterium::C_SR: return wh.CSr(l);
+        case RodzajKryterium::F_MAX: return wh.Fmax(l);
+        case RodzajKryterium::F_SR: return wh.FSr(l);
+        case RodzajKryterium::L_MAX: return wh.Lmax(l);
+        case RodzajKryterium::L_SR: return wh.LSr(l);
+        case RodzajKryterium::T_MAX: return wh.Tmax(l);
+        case RodzajKryterium::T_SR: return wh.TSr(l);
+        case RodzajKryterium::E_MAX: return wh.Emax(l);
+        case RodzajKryterium::E_SR: return wh.ESr(l);
+        case RodzajKryterium::U: return wh.U(l);
+        case RodzajKryterium::K_SUM: return static_cast<double>(wh.Ksum(l));
+        case RodzajKryterium::K_LAT: return wh.KLat(l);
+        case RodzajKryterium::K_TAR: return wh.KTar(l);
+        case RodzajKryterium::K_EAR: return wh.KEar(l);
+        case RodzajKryterium::MZ_LPC: return wh.U(l);
+    }
+    return 0;
+}
+
+namespace {
+
+// Smallest value of f over the schedules of TL; `pusta` for an empty list.
+template <class R, class F>
+R MinPoLiscie(const ListaHarmonogramowWidok& TL, F f, R pusta) {
+    bool jest = false;
+    R m = pusta;
+    for (THarm_RS* wh : TL) {
+        if (!wh) continue;
+        R v = f(*wh);
+        if (!jest || v < m) m = v;
+        jest = true;
+    }
+    return m;
+}
+
+}  // namespace
+
+float TKryterium_Oceny::WskaznikOceny(const THarm_RS& wh, bool SDN) const {
+    const THistoriaRS& hist = Historia();
+    const auto& H = hist.HistoriaZmianHarmonogramu;
+    const ListaHarmonogramowWidok B(hist.BLH);
+    const bool zHistoria = !H.empty() && !SDN;
+
+    if (Rodzaj == RodzajKryterium::U || Rodzaj == RodzajKryterium::MZ_LPC) {
+        if (zHistoria) {
+            const THarm_RS& r = Rodzaj == RodzajKryterium::U ? wh : *H.back();
+            return static_cast<float>(r.U(r.ListaHZlecen));
+        }
+        const int32_t u = wh.U(wh.ListaHZlecen);
+        const float mu = B.empty() ? static_cast<float>(u) : TBaza_Kryteriow::minU(B);
+        if (u != 0 && mu != 0) return mu / static_cast<float>(u);
+        return static_cast<float>(u);
+    }
+
+    const double x = Wskaznik(wh);
+    if (zHistoria) {
+        const double xr = Wskaznik(*H.back());
+        const bool porownywalny = Rodzaj == RodzajKryterium::L_MAX ? xr != 0 : xr > 0;
+        return porownywalny ? static_cast<float>(2.0 - x / xr) : 0.0f;
+    }
+    if (x <= 0) return 0.0f;
+    const double m = MinPoLiscie<double>(B, [&](const THarm_RS& h) { return Wskaznik(h); }, x);
+    return static_cast<float>(m / x);
+}
+
+float TKryterium_Oceny::WyznaczanieOcenyCzastkowej(const THarm_RS& wh, bool SDN) const {
+    float r = WskaznikOceny(wh, SDN);
+    switch (Rodzaj) {
+        case RodzajKryterium::C_MAX:
+        case RodzajKryterium::K_SUM:
+        case RodzajKryterium::K_LAT:
+        case RodzajKryterium::K_TAR:
+        case RodzajKryterium::K_EAR:
+            return r;
+        default:
+            return std::clamp(r, 0.0f, 1.0f);
+    }
+}
+
 TEkspert::TEkspert(int numer) : Nazwa("Ekspert " + std::to_string(numer)) {
     for (int i = 0; i < 16; ++i)
         ListaWszystkichKryteriow.push_back(std::make_unique<TKryterium_Oceny>(static_cast<RodzajKryterium>(i)));
+}
+
+float TEkspert::OcenianieJednegoHarmonogramu(const THarm_RS& wh) const {
+    // Weights in list order, as single precision; n counts those above 0.
+    float w[16] = {};
+    int n = 0;
+    for (const auto& k : ListaWszystkichKryteriow) {
+        int i = static_cast<int>(k->Rodzaj);
+        w[i] = static_cast<float>(k->Waga);
+        if (w[i] > 0) ++n;
+    }
+    const WSK_MINIMALNE& m = ProgramProdukcji().WskMinMozliwe;
+    const auto& l = wh.ListaHZlecen;
+
+    float s = 0;
+    const int32_t cmax = wh.Cmax(l, false, false);
+    const float csr = wh.CSr(l);
+    const int32_t fmax = wh.Fmax(l);
+    const float fsr = wh.FSr(l);
+    if (cmax > 0 && csr > 0 && fmax > 0 && fsr > 0) {
+        s = static_cast<float>(m.Cmax) * w[0] / static_cast<float>(cmax) + w[1] * m.CSr / csr +
+            static_cast<float>(m.Fmax) * w[2] / static_cast<float>(fmax) + w[3] * m.FSr / fsr;
+    }
+    // At this point only the lateness, tardiness, earliness and late-count terms are left:
+    // an indicator at 0 or below earns the full weight.
+    auto skladnik = [&](float x, float waga, float mx) {
+        if (x <= 0) s += waga;
+        else s += waga * mx / x;
+    };
+    skladnik(static_cast<float>(wh.Lmax(l)), w[4], m.Lmax);
+    skladnik(wh.LSr(l), w[5], m.LSr);
+    skladnik(static_cast<float>(wh.Tmax(l)), w[6], m.Tmax);
+    skladnik(wh.TSr(l), w[7], m.TSr);
+    skladnik(static_cast<float>(wh.Emax(l)), w[8], m.Emax);
+    skladnik(wh.ESr(l), w[9], m.ESr);
+    skladnik(static_cast<float>(wh.U(l)), w[10], m.U);
+    return n > 0 ? s / static_cast<float>(n) : 0.0f;
 }
 
 TBaza_Kryteriow::TBaza_Kryteriow() = default;
@@ -108,6 +245,79 @@ bool TBaza_Kryteriow::Ekspert_WczytajDaneCorvane(const TKryteriaOcen& k) {
     }
     return true;
 }
+
+float TBaza_Kryteriow::OcenianieJednegoHarmonogramu(const THarm_RS& wh) const {
+    if (ListaEkspertow.empty()) return 0.0f;
+    float suma = 0;
+    try {
+        for (const auto& e : ListaEkspertow) suma += e->OcenianieJednegoHarmonogramu(wh) * e->Waga;
+    } catch (...) {
+        return suma;  // the sum reached so far
+    }
+    return suma / static_cast<float>(ListaEkspertow.size());
+}
+
+void TBaza_Kryteriow::OcenianieZbioruHarmonogramow(const ListaHarmonogramowWidok& lista) {
+    const size_t N = lista.size();
+    OcenaHZagr.assign(N, OCENA_H{});
+    try {
+        const float sumaWag = SumaWagEkspertow();
+        const float liczbaEkspertow = static_cast<float>(ListaEkspertow.size());
+        for (const auto& e : ListaEkspertow) {
+            e->OcenaHZagrE.assign(N, OCENA_H{});
+            for (TKryterium_Oceny* k : e->ListaWybranychKryteriow) {
+                k->OcenaH.assign(N, OCENA_H{});
+                for (size_t i = 0; i < N; ++i) {
+                    if (!lista[i]) continue;
+                    float cz = k->WskaznikOceny(*lista[i], true);
+                    k->OcenaH[i].Czastkowa = cz;
+                    k->OcenaH[i].CzastkowaWazona = cz * static_cast<float>(k->Waga);
+                    e->OcenaHZagrE[i].Czastkowa += cz;
+                    e->OcenaHZagrE[i].CzastkowaWazona += k->OcenaH[i].CzastkowaWazona;
+                }
+            }
+            const size_t nk = e->ListaWybranychKryteriow.size();
+            for (size_t i = 0; i < N; ++i) {
+                if (nk > 0) e->OcenaHZagrE[i].Czastkowa /= static_cast<float>(nk);
+                OcenaHZagr[i].Czastkowa += e->Waga * e->OcenaHZagrE[i].Czastkowa / liczbaEkspertow;
+                if (sumaWag != 0) OcenaHZagr[i].CzastkowaWazona += e->Waga / sumaWag * e->OcenaHZagrE[i].CzastkowaWazona;
+            }
+        }
+        OcenyWyznaczone = true;
+    } catch (...) {
+        // The comparison ends silently.
+    }
+}
+
+void TBaza_Kryteriow::RejestracjaZlecenWGrupachKryteriow(const THarm_RS& wh) {
+    for (auto& g : ListaGrupKryteriowOceny) g->ListaZlecen.clear();
+    for (const auto& z : wh.ListaHZlecen) {
+        if (!z->wZleceniaP) continue;
+        if (TGrupaKryteriowOceny* g = GrupaKryteriowOceny(z->wZleceniaP->IdGrupyKryteriowOceny))
+            g->ListaZlecen.push_back(z.get());
+    }
+}
+
+#define ZORV_MIN_WSKAZNIKA(NAZWA, TYP, WYRAZENIE)                                                      \
+    TYP TBaza_Kryteriow::NAZWA(const ListaHarmonogramowWidok& TL) {                                     \
+        return MinPoLiscie<TYP>(TL, [](const THarm_RS& wh) -> TYP { return WYRAZENIE; }, TYP{}); \
+    }
+ZORV_MIN_WSKAZNIKA(minCmax, int32_t, wh.Cmax(wh.ListaHZlecen, false, false))
+ZORV_MIN_WSKAZNIKA(minCSr, float, wh.CSr(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minFmax, int32_t, wh.Fmax(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minFSr, float, wh.FSr(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minLmax, int32_t, wh.Lmax(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minLSr, float, wh.LSr(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minTmax, int32_t, wh.Tmax(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minTSr, float, wh.TSr(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minEmax, int32_t, wh.Emax(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minESr, float, wh.ESr(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minU, float, static_cast<float>(wh.U(wh.ListaHZlecen)))
+ZORV_MIN_WSKAZNIKA(minKsum, int64_t, wh.Ksum(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minKLat, int32_t, wh.KLat(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minKTar, int32_t, wh.KTar(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minKEar, int32_t, wh.KEar(wh.ListaHZlecen))
+#undef ZORV_MIN_WSKAZNIKA
 
 float TBaza_Kryteriow::SumaWagEkspertow() const {
     float s = 0;

@@ -7,11 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "knowledge/indicators.h"
 #include "model/bazowa.h"
 
 namespace zorv {
 
 struct TKryteriaOcen;
+class THarm_RS;
+class THZlecenie;
 
 struct OCENA_H {
     float Czastkowa = 0;
@@ -27,15 +30,29 @@ enum class RodzajKryterium : uint8_t {
     C_MAX, C_SR, F_MAX, F_SR, L_MAX, L_SR, T_MAX, T_SR, E_MAX, E_SR, U, K_SUM, K_LAT, K_TAR, K_EAR, MZ_LPC
 };
 
+// One criterion of an expert. The original's sixteen subclasses (TK_C_MAX ... TK_MZ_LPC)
+// differ only in the indicator they rate; here the kind selects it.
 class TKryterium_Oceny {
    public:
     explicit TKryterium_Oceny(RodzajKryterium r);
+    virtual ~TKryterium_Oceny() = default;
     RodzajKryterium Rodzaj;
     FT_PARAM ParametryFT;
     std::vector<float> StopnieWaznosci;  // 16 importance degrees, 0.5 each
     double Waga = 0;
     std::vector<OCENA_H> OcenaH;
     std::string Nazwa, Symbol;
+
+    // Class name of the original criterion ("TK_C_MAX" ...).
+    const char* NazwaKlasy() const;
+    // The criterion's indicator of schedule wh over its own orders; TK_MZ_LPC
+    // takes U. Cmax is taken with blocked orders excluded and group switches honoured.
+    double Wskaznik(const THarm_RS& wh) const;
+    // Rating of wh, against the last accepted schedule of the
+    // history (SDN false and a history present) or the best of the current list BLH.
+    virtual float WskaznikOceny(const THarm_RS& wh, bool SDN) const;
+    // The rating clamped to [0, 1], except for Cmax and the four cost criteria.
+    virtual float WyznaczanieOcenyCzastkowej(const THarm_RS& wh, bool SDN) const;
 };
 
 class TEkspert {
@@ -46,12 +63,15 @@ class TEkspert {
     std::vector<std::unique_ptr<TKryterium_Oceny>> ListaWszystkichKryteriow;
     std::vector<TKryterium_Oceny*> ListaWybranychKryteriow;
     std::vector<OCENA_H> OcenaHZagrE;
+
+    // Expert score of one schedule, single precision.
+    float OcenianieJednegoHarmonogramu(const THarm_RS& wh) const;
 };
 
 class TGrupaKryteriowOceny : public TBazowa {
    public:
     int32_t Idi = 0;
-    std::vector<void*> ListaZlecen;  // schedule orders registered in the group
+    std::vector<THZlecenie*> ListaZlecen;  // schedule orders registered in the group (references)
     bool bCmax = false, bCsr = false, bFmax = false, bFsr = false, bLmax = false, bLsr = false, bTmax = false,
          bTsr = false, bEmax = false, bEsr = false, bU = false, bKsum = false, bKlat = false, bKtar = false,
          bKear = false, bMzLpc = false;
@@ -83,6 +103,35 @@ class TBaza_Kryteriow {
     TGrupaKryteriowOceny* GrupaKryteriowOceny(int32_t idi) const;
     bool Ekspert_WczytajDaneCorvane(const TKryteriaOcen& k);
     float SumaWagEkspertow() const;
+
+    // Single-schedule score: sum over experts of (expert score x expert Waga) divided by
+    // the number of experts; 0 without experts. Never throws: an error returns the sum
+    // reached so far.
+    float OcenianieJednegoHarmonogramu(const THarm_RS& wh) const;
+    // Set comparison for the interactive window: fills every
+    // selected criterion's OcenaH, every expert's OcenaHZagrE and OcenaHZagr, one entry
+    // per schedule of the list. An error ends it silently.
+    void OcenianieZbioruHarmonogramow(const ListaHarmonogramowWidok& lista);
+    // Clears every group's order list and registers each order of wh in the group of
+    // its IdGrupyKryteriowOceny (orders without a group are not registered).
+    void RejestracjaZlecenWGrupachKryteriow(const THarm_RS& wh);
+
+    // Smallest value of an indicator over the schedules of TL (0 for an empty list).
+    static int32_t minCmax(const ListaHarmonogramowWidok& TL);
+    static float minCSr(const ListaHarmonogramowWidok& TL);
+    static int32_t minFmax(const ListaHarmonogramowWidok& TL);
+    static float minFSr(const ListaHarmonogramowWidok& TL);
+    static int32_t minLmax(const ListaHarmonogramowWidok& TL);
+    static float minLSr(const ListaHarmonogramowWidok& TL);
+    static int32_t minTmax(const ListaHarmonogramowWidok& TL);
+    static float minTSr(const ListaHarmonogramowWidok& TL);
+    static int32_t minEmax(const ListaHarmonogramowWidok& TL);
+    static float minESr(const ListaHarmonogramowWidok& TL);
+    static float minU(const ListaHarmonogramowWidok& TL);
+    static int64_t minKsum(const ListaHarmonogramowWidok& TL);
+    static int32_t minKLat(const ListaHarmonogramowWidok& TL);
+    static int32_t minKTar(const ListaHarmonogramowWidok& TL);
+    static int32_t minKEar(const ListaHarmonogramowWidok& TL);
 };
 
 }  // namespace zorv

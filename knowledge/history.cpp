@@ -1,15 +1,41 @@
+// Schedule history: emptying, creating new and copied schedules with their
+// break boxes, adding missing orders, and the digest of a schedule.
 #include "knowledge/history.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "control/controller.h"
 #include "control/globals.h"
 #include "engine/harm.h"
+#include "knowledge/events.h"
+#include "knowledge/md5.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
 #include "model/production_system.h"
 
 namespace zorv {
+
+namespace {
+// Appends to wh the batches of production order z: with batch flow (kind 2) as many
+// full batches as fit and one batch of the remainder, else one batch of all pieces.
+void DodajPartie(THarm_RS& wh, TZlecenieProd* z) {
+    if (z->RodzajPrzeplywu == 2 && z->LiczbaSztuk_wPartii > 0) {
+        int32_t c = z->LiczbaSztuk_wZleceniu / z->LiczbaSztuk_wPartii;
+        for (int32_t k = 1; k <= c; ++k) {
+            THZlecenie* hz = wh.DodajHZlecenie(z, nullptr, z->LiczbaSztuk_wPartii);
+            hz->NrPartiiTr = k;
+        }
+        int32_t reszta = z->LiczbaSztuk_wZleceniu - c * z->LiczbaSztuk_wPartii;
+        if (reszta > 0) {
+            THZlecenie* hz = wh.DodajHZlecenie(z, nullptr, reszta);
+            hz->NrPartiiTr = c + 1;
+        }
+    } else {
+        wh.DodajHZlecenie(z, nullptr, z->LiczbaSztuk_wZleceniu)->NrPartiiTr = 1;
+    }
+}
+}  // namespace
 
 THistoriaRS::THistoriaRS() = default;
 THistoriaRS::~THistoriaRS() { Czyszczenie(); }
@@ -49,14 +75,7 @@ std::unique_ptr<THarm_RS> THistoriaRS::UtworzHarmonogramRS(const THarm_RS* zrodl
         try {
             for (const auto& z : ProgramProdukcji().ListaZlecenP) {
                 if (z->Status == 'n') continue;
-                if (z->RodzajPrzeplywu == 2 && z->LiczbaSztuk_wPartii > 0) {
-                    int32_t c = z->LiczbaSztuk_wZleceniu / z->LiczbaSztuk_wPartii;
-                    for (int32_t k = 1; k <= c; ++k) wh->DodajHZlecenie(z.get(), nullptr, z->LiczbaSztuk_wPartii)->NrPartiiTr = k;
-                    int32_t reszta = z->LiczbaSztuk_wZleceniu - c * z->LiczbaSztuk_wPartii;
-                    if (reszta > 0) wh->DodajHZlecenie(z.get(), nullptr, reszta)->NrPartiiTr = c + 1;
-                } else {
-                    wh->DodajHZlecenie(z.get(), nullptr, z->LiczbaSztuk_wZleceniu)->NrPartiiTr = 1;
-                }
+                DodajPartie(*wh, z.get());
             }
         } catch (...) {
             // A failure while adding orders ends this step; the orders added stay.
@@ -107,9 +126,62 @@ std::unique_ptr<THarm_RS> THistoriaRS::UtworzHarmonogramRS(const THarm_RS* zrodl
         wh->wZdarzeniaKonczacego = zrodlo->wZdarzeniaKonczacego;
         wh->ObowiazujeOd = zrodlo->ObowiazujeOd;
         wh->ObowiazujeDo = zrodlo->ObowiazujeDo;
+        wh->SetMD5();
     }
     DodajPolaPrzerw(*wh);
     return wh;
 }
+
+
+bool THistoriaRS::IdentyczneHarmonogramy(const THarm_RS& a, const THarm_RS& b) { return a.MD5str == b.MD5str; }
+
+bool THistoriaRS::KorektaListyHZlecen(THarm_RS& wh) {
+    std::unordered_set<const TZlecenieProd*> obecne;
+    for (const auto& hz : wh.ListaHZlecen) obecne.insert(hz->wZleceniaP);
+    for (const auto& z : ProgramProdukcji().ListaZlecenP) {
+        if (z->Status == 'n' || obecne.count(z.get())) continue;
+        // As the original does: n batches of the batch size (one when the flow is not
+        // by batches, whatever the order's pieces), then the remainder; no batch numbers.
+        int32_t n = 1, r = 0;
+        if (z->RodzajPrzeplywu == 2 && z->LiczbaSztuk_wPartii > 0) {
+            n = z->LiczbaSztuk_wZleceniu / z->LiczbaSztuk_wPartii;
+            r = z->LiczbaSztuk_wZleceniu - n * z->LiczbaSztuk_wPartii;
+        }
+        for (int32_t k = 0; k < n; ++k) wh.DodajHZlecenie(z.get(), nullptr, z->LiczbaSztuk_wPartii);
+        if (r > 0) wh.DodajHZlecenie(z.get(), nullptr, r);
+    }
+    return true;
+}
+
+THarm_RS* THistoriaRS::HarmonogramOdniesienia() const {
+    return HistoriaZmianHarmonogramu.empty() ? nullptr : HistoriaZmianHarmonogramu.back().get();
+}
+
+std::vector<std::unique_ptr<THarm_RS>> THistoriaRS::SetBiezacaListaHarmonogramow(
+    std::vector<std::unique_ptr<THarm_RS>> lista) {
+    std::vector<std::unique_ptr<THarm_RS>> poprzednia = std::move(BLH);
+    BLH = std::move(lista);
+    // The chosen schedule must stay one the history still holds.
+    if (WyswietlanyHarmonogram) {
+        bool jest = false;
+        for (const auto& h : BLH)
+            if (h.get() == WyswietlanyHarmonogram) { jest = true; break; }
+        if (!jest) WyswietlanyHarmonogram = nullptr;
+    }
+    return poprzednia;
+}
+
+// ------------------------------------------------------------------ digest
+
+std::string THarm_RS::OpisDoMD5() const {
+    const int32_t czas = LibraryInitialised() ? TablicaZdarzen().czas_ : 0;
+    std::string t;
+    for (const auto& z : ListaHZlecen)
+        for (const auto& p : z->ListaHProcesow)
+            for (const auto& b : p->ListaHPol) t += b->OpisShort(czas);
+    return t;
+}
+
+void THarm_RS::SetMD5() { MD5str = MD5Hex(OpisDoMD5()); }
 
 }  // namespace zorv

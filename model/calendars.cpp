@@ -1,4 +1,4 @@
-// Working-time calendars (Part 3.1): periods, calendars, their expansion into absolute
+// Working-time calendars: periods, calendars, their expansion into absolute
 // non-working and working periods over a horizon of weeks, and the calendar base.
 #include "model/calendars.h"
 

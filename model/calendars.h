@@ -155,7 +155,7 @@ class TKalendarz : public TBazowa {
     void TworzenieListyOkresowPozytywnych_Wydajnosci(int32_t liczbaTygodni);
     // Merge of non-working periods, names joined by " + ".
     static void SumowanieOkresow(ListaOkresow& listaOkr);
-    // Overlaps of working periods: one forward pass over adjacent pairs (Part 3.1, 6).
+    // Overlaps of working periods: one forward pass over adjacent pairs.
     static void SumowanieOkresowWydajnosc(ListaOkresow& listaOkr);
 
    private:

@@ -1,4 +1,4 @@
-// The production model built from the host's input record (Part 3.4), in six steps:
+// The production model built from the host's input record, in six steps:
 // calendars, resources and operations, processes, joining processes, production
 // orders, dates. Steps 1, 2 and 5 keep what they built when they fail; failures of
 // steps 3 and 4 propagate to the intake.
@@ -70,7 +70,7 @@ ZASOB* ZasobZalezny(int32_t id) {
 
 bool MaZasoby(const std::unique_ptr<TGrupa>& g) { return g && !ItemsOf(g->Zasoby).empty(); }
 
-// Additional resource group of an operation (Part 3.4, step 2, items 5 to 8), with every
+// Additional resource group of an operation, with every
 // dependent group below it. Dependent groups are imported at the point where the
 // recursive description would recurse, through an explicit stack, so the depth of the
 // host's nesting does not matter.

@@ -1,4 +1,4 @@
-// The production program (Part 3.3): processes, operations, variants, requirements,
+// The production program: processes, operations, variants, requirements,
 // relations and production orders, their lookups and the preparation steps of a
 // generation run.
 #include "model/production_program.h"

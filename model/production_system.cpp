@@ -1,4 +1,4 @@
-// The production system (Part 3.2): resources, competence groups and competences, setup
+// The production system: resources, competence groups and competences, setup
 // matrices, lookups, and the break lists and break boxes of every resource.
 #include "model/production_system.h"
 

@@ -56,7 +56,7 @@ class ZASOB : public TBazowa {
 
    protected:
     TSystemProdukcyjny& System() const;
-    // Builds breaks from the merged ListaOkresowNZbiorcza (steps 4 and 5 of Part 3.2).
+    // Builds breaks from the merged ListaOkresowNZbiorcza (steps 4 and 5).
     void UtworzPrzerwyZeZbiorczej(TStanowisko* ws, Kolor kolor);
 };
 

@@ -1,4 +1,4 @@
-// Calendars (Part 3.1): periods, expansion of calendars into non-working and working
+// Calendars: periods, expansion of calendars into non-working and working
 // periods, overlap rules, and the calendar base.
 #include "model/calendars.h"
 
@@ -396,7 +396,7 @@ TEST_F(CalendarTest, OverlapRulesOfWorkingPeriods) {
         std::vector<Okr> want;
     };
     const Case cases[] = {
-        {"spec example", {{0, 100, 100, false}, {50, 150, 50, false}}, {{0, 50, 100}, {50, 100, 50}, {100, 150, 50}}},
+        {"worked example", {{0, 100, 100, false}, {50, 150, 50, false}}, {{0, 50, 100}, {50, 100, 50}, {100, 150, 50}}},
         {"unsorted input", {{50, 150, 50, false}, {0, 100, 100, false}}, {{0, 50, 100}, {50, 100, 50}, {100, 150, 50}}},
         {"nested", {{0, 100, 100, false}, {20, 50, 50, false}}, {{0, 20, 100}, {20, 50, 50}, {50, 100, 100}}},
         {"same end", {{0, 100, 100, false}, {50, 100, 50, false}}, {{0, 50, 100}, {50, 100, 50}}},
@@ -418,7 +418,7 @@ TEST_F(CalendarTest, OverlapRulesOfWorkingPeriods) {
     }
 }
 
-// A plain transcription of Part 3.1, algorithm 6, with indices, inserts and erases. An
+// A plain transcription, with indices, inserts and erases. An
 // inserted copy can break the order, so a later pair may have d1 < 0: none of the four
 // cases applies and the pair is left alone.
 void WydajnoscReferencja(ListaOkresow& l) {

@@ -274,7 +274,8 @@ TEST_F(Controller, PipelineRunsEndToEndOverTheEmptyModel) {
     const std::vector<std::string> want = {
         "Start Generatora",  "przyg. struktur",   "Sprawdzanie zasobów",
         "Wskaźniki oceny",   "Kalendarz",         "Przerwy syst",
-        "Przyg. algorytmów", "Rozpoczęcie harmonogramowania", "koniec (całkowity czas trwania",
+        "Przyg. algorytmów", "Rozpoczęcie harmonogramowania", "procedury końcowe",
+        "koniec (całkowity czas trwania",
     };
     EXPECT_EQ(LogTexts(), want);
     // The closing line measures from the start of the generation.
@@ -423,7 +424,7 @@ TEST_F(Controller, NextGenerationStartsNormallyAfterAStop) {
     EXPECT_EQ(os.CoJestTerazWykonywane, kZakonczenie);
     EXPECT_EQ(os.CzasRozpoczeciaObliczen, Plus(T0, 5 * 60000));
     EXPECT_TRUE(os.stopTimerEnabled);
-    EXPECT_EQ(LogTexts().size(), 9u);
+    EXPECT_EQ(LogTexts().size(), 10u);
 
     // The new limit is measured from the new start.
     clock_->now = Plus(T0, 6 * 60000 + 59999);

@@ -1,4 +1,4 @@
-// Cycle search over the input relations (Part 2.2): the fast search against a literal,
+// Cycle search over the input relations: the fast search against a literal,
 // recursive transcription of the specified procedure, the specified edge cases, and the
 // running time on long chains and wide acyclic lattices.
 #include <gtest/gtest.h>
@@ -246,7 +246,7 @@ TEST(Cycles, EqualsLiteralProcedureOnScatteredOperationIds) {
 }
 
 // ---------------------------------------------------------------------------------
-// Edge cases of the specification.
+// Edge cases.
 
 TEST(Cycles, NoRelationListOrEmptyListGivesNothing) {
     TDaneWejsciowe bez;

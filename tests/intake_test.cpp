@@ -1,4 +1,4 @@
-// Intake of input data, parameters and criteria (Part 2.2).
+// Intake of input data, parameters and criteria.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -352,7 +352,7 @@ TEST_F(Intake, WrittenDocumentRoundTripsThroughTheIntake) {
 }
 
 TEST_F(Intake, WorkedExampleOfThePartIsAccepted) {
-    // The smallest useful input of Part 2.1, written by hand.
+    // The smallest useful input, written by hand.
     const std::string tekst =
         "{\"type\":\"uStrukturaAPS.TDaneWejsciowe\",\"id\":1,\"fields\":{\"DataStop\":600,"
         "\"ZleceniaDoPlan\":{\"type\":\"JSONSerializer.TSTObjectList\",\"id\":2,\"fields\":{\"OwnsObject\":true,"

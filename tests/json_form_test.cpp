@@ -1,4 +1,4 @@
-// The JSON text form of the exchange records (Part 2.1): exact writing, reading with every
+// The JSON text form of the exchange records: exact writing, reading with every
 // tolerance and every refusal, round trips, and inputs that must not crash or crawl.
 #include "exchange/json_form.h"
 

@@ -1,4 +1,4 @@
-// Part 3.4: the production model built from exchange records, step by step as the
+// The production model built from exchange records, step by step as the
 // intake runs it (calendars, resources and operations, processes, joining processes,
 // orders, dates).
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-// Part 3.3: the production program (processes, operations, orders, lookups and the
+// The production program (processes, operations, orders, lookups and the
 // preparation steps).
 #include "model/production_program.h"
 

@@ -1,4 +1,4 @@
-// Production system (Part 3.2): resources and their defaults, templates, competences,
+// Production system: resources and their defaults, templates, competences,
 // setup matrices, lookups through the index, and break lists with break boxes.
 #include "model/production_system.h"
 
