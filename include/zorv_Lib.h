@@ -56,8 +56,9 @@ extern "C" {
 ZORV_API void DaneWejscioweJSON(const char* json) ZORV_NOEXCEPT;
 
 /* Schedule parameters (type "uStrukturaAPS.TParametryHarmonogramu"), UTF-8: which
- * priority rules run and the iterations of the pseudo-random rule. Without a call no
- * rule is selected. Unreadable text keeps the previous settings. */
+ * priority rules run and the iterations of the pseudo-random rule. Without a call (or
+ * with every rule off) the list rule runs alone. Unreadable text keeps the previous
+ * settings. */
 ZORV_API void ParametryHarmJSON(const char* json) ZORV_NOEXCEPT;
 
 /* Criteria weights (type "uStrukturaAPS.TKryteriaOcen"), UTF-8. Call after
