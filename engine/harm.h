@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/occupancy.h"
@@ -26,6 +28,21 @@ class TMapaTerminow;
 template <class T>
 class WidokListy;  // knowledge/indicators.h: include it to pass a list to the indicators
 using ListaHZlecenWidok = WidokListy<THZlecenie>;
+
+// One slot that a box adds to an occupancy list (engine/occupancy_cache.cpp).
+struct TWkladZajetosci {
+    int32_t a = 0, b = 0, ile = 0;
+    bool kal = false;
+    bool operator==(const TWkladZajetosci&) const = default;
+};
+
+// What an occupancy list reflects: the slots of its source resources in scan order.
+struct TZapisZajetosci {
+    bool wazny = false;
+    std::vector<const THZasob*> klucz;                 // source resources in scan order
+    std::vector<std::vector<TWkladZajetosci>> wklady;  // per source resource
+    ListaZajetosci kopia;                               // the list as the record left it (group lists)
+};
 
 class THarm_RS : public TBazowa {
    public:
@@ -100,6 +117,77 @@ class THarm_RS : public TBazowa {
 
     // Drops every reference the schedule keeps to a box that is about to be freed.
     void ZapomnijHPole(const THPole* whpo);
+
+
+    // ---- placement of one box (engine/constraints.cpp,
+    //      engine/placement_*.cpp) ----
+
+    // Nearest blocking interval for box whpo at or after `od` (forwards) or before
+    // `przed` (backwards), from the workstation-group occupancy list and the occupancy
+    // lists of the selected competence groups; nullopt when there is none.
+    std::optional<THPole_B> WyznaczNajblizszeOgraniczenieDlaHPolaForward(THPole* whpo, THStanowisko* whs,
+                                                                        int32_t od) const;
+    std::optional<THPole_B> WyznaczNajblizszeOgraniczenieDlaHPolaBackward(THPole* whpo, THStanowisko* whs,
+                                                                         int32_t przed, bool test = false) const;
+    // Work already allocated to the box's operation on the selected workstations: the
+    // sum of the processing values, or the largest setup value (TpzNieTj).
+    int32_t CzasTrwaniaLacznieWykorzystanyNaHStanowiskach(const THPole* whpo, bool TpzNieTj) const;
+    // The same for a whole group (the selected workers of whgk, or the selected
+    // workstations when whgk is nullptr), with parallel slots capacity-joined.
+    int32_t CzasTrwaniaLacznieWykorzystanyNaHStanowiskach_2(const THGrupaKompetencji* whgk, const THPole* whpo,
+                                                            bool TpzNieTj) const;
+    // Remaining work c of a box: MaksymalnyTjWGrupach + setup.
+    int32_t MaksymalnyTjWGrupach(const THPole* whpo) const;
+    int32_t PozostalaPracaHPola(const THPole* whpo) const;
+
+    // Resource level. whpoB_ogr: the nearest constraint (nullptr: no
+    // bound). listaWszOgr is accepted for the interface and not read (the free-slot
+    // search does not limit by it), so the box level never materialises that list.
+    ResultOf_whpo_tTrwania PrzydzielHPoleDoHStanowiskForward(THPole* whpo, bool test,
+                                                             bool KorygujListeWybranychWariantow, int32_t od,
+                                                             const THPole_B* whpoB_ogr,
+                                                             const std::vector<THPole_B>* listaWszOgr = nullptr);
+    ResultOf_whpo_tTrwania PrzydzielHPoleDoHStanowiskBackward(THPole* whpo, bool test,
+                                                              bool KorygujListeWybranychWariantow,
+                                                              bool aktywacjaR2Domemo, int32_t ddo,
+                                                              const THPole_B* whpoB_ogr,
+                                                              const std::vector<THPole_B>* listaWszOgr = nullptr);
+    // Box level.
+    DWIE_LICZBY WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, int32_t minTRozp, int32_t minTZak);
+    DWIE_LICZBY WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bool zkorektaListyZasobow,
+                                               int32_t maxTZak);
+    // Host-planned operation.
+    void UstawOperacjeZaplanowana(THPole* whpo);
+    // Largest end of CzasTrwaniaWydajnosc over every variant of the box's operation.
+    int32_t CzasTrwaniaWydajnosc_wGrupie(THPole* whpo, bool ZTpz, bool w_przod, int32_t CzasRozp, int32_t CzasZak,
+                                         int32_t tjDoZuzyciaZamiastCzasRozp, int32_t tjDoZuzyciaZamiastCzasZak);
+    // Preparation of the candidate lists for a box (box level step 4 and 5): every
+    // variant selected, every worker of the required groups selected, occupancy lists
+    // of those resources and of the workstation group rebuilt.
+    void PrzygotujListyWybranychZasobow(THPole* whpo);
+    // Rebuilds the occupancy lists of the selected workstations, the selected workers,
+    // the required competence groups and the workstation group.
+    void BudujListyZajetosciWybranychZasobow(THPole* whpo);
+
+    // ---- occupancy lists kept instead of rebuilt (engine/occupancy_cache.cpp) ----
+    // Each refresh gives exactly the list that the rebuild named beside it would give
+    // (BudujListeZajetosci of the resource or group, BudujListeZajetosci_GrupyStanowisk),
+    // and skips the rebuild when the list already is that list. A list counts as exact
+    // when the slots of its boxes (scanned as the rebuild scans them) are those recorded
+    // at its last refresh plus the slots the placement added to it since; any other
+    // difference rebuilds it. Lists changed without a change of supplements (nothing in
+    // the engine does that) are not detected.
+    void OdswiezZajetosc(THZasob* r);
+    void OdswiezZajetoscGrupyStanowisk();
+    // Records slots the placement added to r's list (after DodajDoListyZajetosci).
+    void ZapiszWkladZajetosci(THZasob* r, const THPole* whpo, const TUzupelnienieHPola* u);
+    std::unordered_map<const THZasob*, TZapisZajetosci> ZapisyZajetosci;
+    // While set, the slots scanned from each resource are kept and reused (the box
+    // level sets it between its preparation and its correcting test call, when no
+    // resource changes).
+    bool ZapamietajWkladyZasobow = false;
+    std::unordered_map<const THZasob*, std::vector<TWkladZajetosci>> WkladyZasobow;
+    std::vector<TZapisZajetosci> ZapisyZajetosciGrupyStanowisk;  // a few recent selections
 
     // Validity check; writes "ERR! " into KomentarzH when invalid.
     bool SprawdzPoprawnoscRozstawieniaHPol(std::vector<std::string>* teksty = nullptr);

@@ -194,6 +194,11 @@ class THProces {
     int32_t Koszt() const;
     // Joins the parts of technological operation wo before it is placed again.
     THPole* PolaczHPolaDlaOperacji(const class TOperacjaTech* wo, bool byloForward);
+    // Over the parts of whpo's operation in process order: the time at
+    // which IleTj units of processing are done (-1 without parts), and the processing
+    // done before DoTerminu. (engine/placement_backward.cpp)
+    int32_t TerminWkonaniaWartosciTj(const THPole* whpo, int32_t IleTj) const;
+    int32_t TjZuzytyDo(const THPole* whpo, int32_t DoTerminu) const;
 };
 
 class THZlecenie {

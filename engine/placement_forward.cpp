@@ -1,0 +1,419 @@
+// Box level of the forward placement (WstawHPoleWPrzodDoGrupyZasobow), the
+// host-planned operation and the efficiency-stretched duration over
+// all variants.
+//
+// Bounds left open by the text:
+// - The repetition of the box level ends when it cannot make progress: when CzasyOK
+//   is false only because the start lies outside the start window in test mode or for
+//   a host-planned or zero operation (nothing would change), and when the placement did
+//   not place the box at all (a failure at the end of the resource lists is permanent:
+//   a later earliest start only sees fewer free slots). It returns CzasyOK false then.
+//   Otherwise it is bounded by kLimitIteracji repetitions (each repetition moves
+//   minTRozp later by minTZak - TEnd > 0; a valid input needs two or three).
+// - The rule 1.2 loop and the inner loop of rules 1.5/1.6 are bounded by twice the
+//   number of intervals of the occupancy lists involved + 10 (every step moves od2 to
+//   the end of a constraint, an interval boundary); the outer loop of rules 1.5/1.6
+//   ends as soon as a pass of it did nothing (it could only repeat unchanged).
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/placement_internal.h"
+#include "knowledge/events.h"
+
+namespace zorv {
+
+using namespace placement;
+
+namespace {
+
+constexpr int kLimitIteracji = 1000;
+
+int32_t Teraz() { return TablicaZdarzen().czas_; }
+
+// Bound for the loops that walk constraints: intervals of every list they come from.
+int64_t LimitOgraniczen(const THarm_RS& wh) {
+    int64_t n = 10 + 2 * static_cast<int64_t>(wh.ListaZajetosciGrupyHStanowisk.Rozmiar());
+    for (const TKompetencja* k : wh.ListaWybranychKompetencji)
+        if (THGrupaKompetencji* g = k ? wh.HGrupaKompetencji(k->wGrupyKompetencji) : nullptr)
+            n += 2 * static_cast<int64_t>(g->Zajetosc.Rozmiar());
+    return n;
+}
+
+}  // namespace
+
+void THarm_RS::UstawOperacjeZaplanowana(THPole* whpo) {
+    const TOperacjaTech* op = OpTech(whpo);
+    if (!whpo || !op) return;
+    THStanowisko* hs = (whpo->wWariantu && whpo->wWariantu->wStanowiska)
+                           ? HStanowiskoByIDStanowiska(whpo->wWariantu->wStanowiska->Id)
+                           : nullptr;
+    whpo->SettRozp(op->CorvaneDataStart);
+    whpo->tZak = op->CorvaneDataStop;
+    // Without a schedule workstation (left open by the text) the box keeps its times
+    // and is on no resource.
+    if (!hs) return;
+    whpo->wHStanowiska = hs;
+    TTermin t;
+    t.Trozp = op->CorvaneDataStart;
+    t.Tzak = op->CorvaneDataStop;
+    t.Typ = 1;
+    TUzupelnienieHPola* u = hs->ZnajdzUzupelnienieHPola(whpo);
+    if (!u) {
+        hs->ListaHPol.push_back(whpo);
+        u = hs->DodajUzupelnienie(whpo, nullptr, nullptr);
+        u->ListaZajmowanychTerminow = {t};
+        hs->DodajDoListyZajetosci(whpo, u, hs->Zajetosc, 1);
+        ZapiszWkladZajetosci(hs, whpo, u);
+    }
+    if (THPracownik* hp = HPracownikByIDPracownika(hs->wStanowiska->Id)) {
+        if (!hp->ZnajdzUzupelnienieHPola(whpo)) {
+            hp->ListaHPol.push_back(whpo);
+            TUzupelnienieHPola* u2 = hp->DodajUzupelnienie(whpo, nullptr, u->whGrupyKompetencji);
+            u2->IdGrupyZasobowCorvane = u->IdGrupyZasobowCorvane;
+            u2->ListaZajmowanychTerminow = u->ListaZajmowanychTerminow;
+            hp->DodajDoListyZajetosci(whpo, u2, hp->Zajetosc, 1);
+            ZapiszWkladZajetosci(hp, whpo, u2);
+        }
+    }
+}
+
+int32_t THarm_RS::CzasTrwaniaWydajnosc_wGrupie(THPole* whpo, bool ZTpz, bool w_przod, int32_t CzasRozp,
+                                               int32_t CzasZak, int32_t tjDoZuzyciaZamiastCzasRozp,
+                                               int32_t tjDoZuzyciaZamiastCzasZak) {
+    const TOperacjaTech* op = OpTech(whpo);
+    if (!whpo || !op) return 0;
+    TWariantOperacji* byl = whpo->wWariantu;
+    TWariantOperacjiZlec* bylZ = whpo->wWariantuOperacjiZ;
+    int32_t m = 0;
+    for (const auto& w : op->ListaWariantow) {
+        whpo->wWariantu = w.get();
+        ResultOf_whpo_tTrwania r = whpo->CzasTrwaniaWydajnosc(ZTpz, w_przod, CzasRozp, CzasZak,
+                                                               tjDoZuzyciaZamiastCzasRozp, tjDoZuzyciaZamiastCzasZak);
+        m = std::max(m, r.koniec);
+    }
+    whpo->wWariantu = byl;
+    whpo->wWariantuOperacjiZ = bylZ;
+    return std::max(m, 0);
+}
+
+DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, int32_t minTRozp, int32_t minTZak) {
+    DWIE_LICZBY r;
+    const TOperacjaTech* op = OpTech(whpo);
+    if (!whpo || !op || !whpo->wHProcesu) {
+        r.CzasyOK = false;
+        return r;
+    }
+    O_S& os = OS();
+    const bool podzielna = Podzielna(op);
+    const bool cykl = os.UstawieniaINI_MZ.UstalonyCyklRozpOperacji;
+    const TZlecenieProd* zp = whpo->wHProcesu->wHZlecenia ? whpo->wHProcesu->wHZlecenia->wZleceniaP : nullptr;
+    int32_t c = PozostalaPracaHPola(whpo);
+    Log("WHP_DGZ_FWD WstawHPoleWPrzodDoGrupyZasobow ");
+    std::string tekstUwagi;
+    try {
+        for (int n = 0;; ++n) {
+            if (n >= kLimitIteracji) {
+                r.CzasyOK = false;
+                break;
+            }
+            if (LogWlaczony()) OS().LogAddTime("WHPwpDGZ iteracja " + std::to_string(n));
+            os.CoJestTerazWykonywane_szczegoly =
+                "Operacja Id:" + op->Id + ", " + (zp ? zp->Id : std::string());
+            r.TBegin = minTRozp;
+            r.CzasyOK = true;
+            r.opis.clear();
+            bool done = false;
+            bool specjalna = false;
+            bool przesuniecie = false;
+            bool udane = true;
+            bool zatrzymac = false;
+            if (op->CorvaneZaplanowana) {
+                if (!test) {
+                    UstawOperacjeZaplanowana(whpo);
+                    whpo->Ustawione = true;
+                }
+                r.TBegin = op->CorvaneDataStart;
+                r.TEnd = op->CorvaneDataStop;
+                done = specjalna = true;
+                Log("WHPwpDGZ ustawiono: op. zaplanowaną");
+            } else if (OperacjaZerowa(whpo)) {
+                r.TBegin = r.TEnd = minTRozp;
+                if (!test) {
+                    whpo->SettRozp(minTRozp);
+                    whpo->tZak = minTRozp;
+                    whpo->Ustawione = true;
+                }
+                done = specjalna = true;
+                Log("WHPoFWD ustawiono: op. zerową");
+            }
+            if (!specjalna && !os.Stop && !whpo->Ustawione) {
+                auto nieUstawione = [&] { return test ? !done : !whpo->Ustawione; };
+                // 4.-5. Candidate lists, occupancy, nearest constraint.
+                Log("WHPo_FWD /tworzenie listy wybranych Zasobow_i_Grup + BudujListyZajetosci");
+                // No resource changes until the correcting test call is done: the slots
+                // scanned from the resources are kept for the refreshes of this step.
+                ZapamietajWkladyZasobow = true;
+                WkladyZasobow.clear();
+                PrzygotujListyWybranychZasobow(whpo);
+                Log("WHPo_FWD /self.BudujListeZajetosci_GrupyStanowisk(whpo)");
+                std::optional<THPole_B> ogr = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, minTRozp);
+                Log("WHPo_FWD /WyznaczNajblizszeOgraniczenia DlaHPolaForward");
+                Log("WHPo_FWD /r2DoMemo");
+                // 6. Narrowing by a correcting test assignment.
+                if (!zp || zp->Status != 'b') {
+                    PrzydzielHPoleDoHStanowiskForward(whpo, true, true, r.TBegin, ogr ? &*ogr : nullptr);
+                    // The correcting call is a test: no resource changed, so the resource
+                    // lists built in step 4 are still exact; only the workstation group's
+                    // list depends on the narrowed variants.
+                    Log("WHPo_FWD /A_BudujListyZajetosci wybranych Zasobow_i_Grup");
+                    OdswiezZajetoscGrupyStanowisk();
+                    Log("WHPo_FWD /self.BudujListeZajetosci_GrupyStanowisk(whpo)");
+                    ogr = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, minTRozp);
+                    Log("WHPo_FWD /2 WyznaczNajblizszeOgraniczenia DlaHPolaForward");
+                }
+                ZapamietajWkladyZasobow = false;
+                WkladyZasobow.clear();
+                const int64_t limitOgr = LimitOgraniczen(*this);
+                // 7. Phase 1.
+                Log("WHPo_FWD faza 1");
+                int32_t od2 = minTRozp;
+                int64_t b = 0;
+                if (nieUstawione()) {
+                    if (ogr && !podzielna && !cykl) {
+                        // Rule 1.2.
+                        for (int64_t k = 0; k < limitOgr; ++k) {
+                            if (od2 < ogr->tRozp) {
+                                ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od2, &*ogr);
+                                if (res.OK && ogr->tRozp > 0 && ogr->tRozp >= res.koniec && res.czasTrwania > 0) {
+                                    r.TBegin = res.PoczatekTpz;
+                                    r.TEnd = res.koniec;
+                                    r.opis = "1.2. przed ograniczeniem, niepodzielna";
+                                    done = true;
+                                    if (!test) {
+                                        ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(whpo, false, false, od2, &*ogr);
+                                        if (rc.OK) {
+                                            whpo->SettRozp(r.TBegin);
+                                            whpo->tZak = r.TEnd;
+                                            whpo->PozWstaw = 12;
+                                            whpo->PozOdniesienia = r.opis;
+                                            whpo->Ustawione = true;
+                                        } else {
+                                            done = false;
+                                        }
+                                    }
+                                }
+                            }
+                            od2 = ogr->tZak;
+                            ogr = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, od2);
+                            if (whpo->Ustawione || done || !ogr || os.Stop) break;
+                        }
+                    } else if (!ogr) {
+                        // Rule 1.1.
+                        ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, test, false, r.TBegin, nullptr);
+                        r.TBegin = res.PoczatekTpz;
+                        r.TEnd = res.koniec;
+                        r.opis = "1.1. pierwsze na stanowisku, bez ograniczenia, operacja zerowa lub zaplanowana. ";
+                        if (res.OK) {
+                            if (test) {
+                                done = true;
+                            } else {
+                                whpo->SettRozp(r.TBegin);
+                                whpo->tZak = r.TEnd;
+                                whpo->Ustawione = true;
+                            }
+                        }
+                    }
+                }
+                // 8. Divisible operation: rules 1.5 and 1.6.
+                bool pierwsza = true, podzialOK = true;
+                if (podzielna && nieUstawione() && !cykl) {
+                    for (int zew = 0; zew < kLimitIteracji; ++zew) {
+                        c = PozostalaPracaHPola(whpo);
+                        int64_t tjLeft = MaksymalnyTjWGrupach(whpo);
+                        int64_t tpzLeft = Setup(whpo);
+                        bool cokolwiek = false;
+                        bool limitWyczerpany = true;
+                        for (int64_t k = 0; k < limitOgr; ++k) {
+                            if (!(ogr && !whpo->Ustawione && c > 0 && !done && podzialOK)) {
+                                limitWyczerpany = false;
+                                break;
+                            }
+                            cokolwiek = true;
+                            b = int64_t(ogr->tRozp) - od2;
+                            if (b > 0) {
+                                if (pierwsza) {
+                                    r.TBegin = od2;
+                                    pierwsza = false;
+                                }
+                                ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od2, &*ogr);
+                                int32_t tjZ = res.tjZuzyty, tpzZ = res.tpzZuzyty;
+                                tjLeft -= tjZ;
+                                tpzLeft -= tpzZ;
+                                int64_t c1 = int64_t(c) - tjZ - tpzZ;
+                                bool cos = tjZ > 0 || tpzZ > 0;
+                                if (cos && c1 < 1) {
+                                    // Rule 1.6: the rest fits before the constraint.
+                                    r.TEnd = CzasTrwaniaWydajnosc_wGrupie(whpo, false, true, od2, ogr->tRozp, c, 0);
+                                    r.opis = "1.6. przed ograniczeniem, w całości lub końcówka";
+                                    done = true;
+                                    if (!test) {
+                                        ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(whpo, false, false, od2, &*ogr);
+                                        if (rc.OK) {
+                                            whpo->SettRozp(rc.PoczatekTpz);
+                                            whpo->tZak = rc.koniec;
+                                            whpo->tjZuzyty = rc.tjZuzyty;
+                                            whpo->tpzZuzyty = rc.tpzZuzyty;
+                                            whpo->PozWstaw = 16;
+                                            whpo->PozOdniesienia = r.opis;
+                                            whpo->Ustawione = true;
+                                            c = SatSub(c, int64_t(tjZ) + tpzZ);
+                                        } else {
+                                            done = false;
+                                            podzialOK = false;
+                                        }
+                                    }
+                                } else if (cos && (op->Preemption || (op->Resumability && ogr->ResumPossible))) {
+                                    // Rule 1.5: the part before the constraint.
+                                    c = Clamp32(c1);
+                                    r.opis = " 1.5. przed ograniczeniem, podzielna, przycięta";
+                                    if (!test) {
+                                        THPole* nowe = PodzielHPole2(whpo, 0, 0, Clamp32(tjLeft), Clamp32(tpzLeft), tpzZ, tjZ, true);
+                                        if (nowe) {
+                                            nowe->tjZuzyty = whpo->tjZuzyty;
+                                            nowe->tpzZuzyty = whpo->tpzZuzyty;
+                                            nowe->PozWstaw = 15;
+                                            nowe->PozOdniesienia = r.opis;
+                                            ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(nowe, false, false, od2, &*ogr);
+                                            nowe->SettRozp(rc.PoczatekTpz);
+                                            nowe->tZak = rc.koniec;
+                                            nowe->tjZuzyty = rc.tjZuzyty;
+                                            nowe->tpzZuzyty = rc.tpzZuzyty;
+                                            nowe->wHStanowiska = whpo->wHStanowiska;
+                                            nowe->PozWstaw = 15;
+                                            nowe->PozOdniesienia = r.opis;
+                                            nowe->Ustawione = rc.OK;
+                                            if (!rc.OK) podzialOK = false;
+                                        }
+                                    }
+                                } else if (cos) {
+                                    podzialOK = false;
+                                    Log(" 1.5. warunki podziału operacji nie zostały spełnione");
+                                } else {
+                                    pierwsza = true;
+                                    Log(" Pierwsza część operacji: anulowane");
+                                }
+                            }
+                            // Move on.
+                            std::optional<THPole_B> nast = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, od2);
+                            od2 = nast ? ogr->tZak : ogr->tRozp;
+                            ogr = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, od2);
+                        }
+                        if (!podzialOK) {
+                            pierwsza = true;
+                            if (!test) whpo->wHProcesu->PolaczHPolaDlaOperacji(op, true);
+                        }
+                        // A pass that did nothing, or that ran into its bound, would only
+                        // repeat itself.
+                        if (!cokolwiek || limitWyczerpany) break;
+                        if (!op->Resumability) {
+                            if (whpo->Ustawione || !ogr || c < 1 || done) break;
+                        } else if (!((!whpo->Ustawione && ogr && c > 0 && !done) || (!podzialOK && ogr))) {
+                            break;
+                        }
+                    }
+                }
+                // 9. Phase 2: at the end of the resource lists.
+                Log("WHPo_FWD faza 2");
+                if (!podzielna && nieUstawione()) {
+                    // Rule 1.3.1.
+                    r.TBegin = (int64_t(od2) + Setup(whpo) < minTRozp) ? SatAdd(minTRozp, Setup(whpo)) : od2;
+                    ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, r.TBegin, nullptr);
+                    if (int64_t(MaxInt) - od2 < res.czasTrwania || res.poczatekTj >= res.koniec || res.czasTrwania < 1) {
+                        tekstUwagi = "Nie znaleziono dostępnego terminu do operacji niepodzielnej.";
+                    } else {
+                        r.TEnd = res.koniec;
+                        r.opis = "1.3.1 na koniec, niepodzielna";
+                        done = true;
+                        if (!test) {
+                            ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(whpo, false, false, r.TBegin, nullptr);
+                            if (rc.OK) {
+                                whpo->SettRozp(rc.PoczatekTpz);
+                                whpo->tZak = rc.koniec;
+                                whpo->tjZuzyty = rc.tjZuzyty;
+                                whpo->tpzZuzyty = rc.tpzZuzyty;
+                                whpo->PozWstaw = 13;
+                                whpo->PozOdniesienia = r.opis;
+                                whpo->Ustawione = true;
+                                c = SatSub(c, int64_t(rc.tjZuzyty) + rc.tpzZuzyty);
+                            } else {
+                                done = false;
+                            }
+                        }
+                    }
+                } else if (podzielna && nieUstawione()) {
+                    // Rule 1.7.
+                    r.opis = "1.7. na koniec, podzielna";
+                    if (pierwsza) r.TBegin = od2;
+                    ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od2, nullptr);
+                    r.TEnd = res.koniec;
+                    if (test) {
+                        done = res.OK;
+                    } else {
+                        ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(whpo, false, false, od2, nullptr);
+                        if (rc.OK) {
+                            whpo->tZak = rc.koniec;
+                            whpo->tjZuzyty = rc.tjZuzyty;
+                            whpo->tpzZuzyty = rc.tpzZuzyty;
+                            whpo->PozWstaw = 17;
+                            whpo->PozOdniesienia = "1.7. na koniec, pmtn/resum, minTRozp:" + std::to_string(minTRozp) +
+                                                   ", whpoBP.tZak: " + std::to_string(od2) + ", b: " + std::to_string(b);
+                            whpo->Ustawione = true;
+                            c = SatSub(c, int64_t(rc.tjZuzyty) + rc.tpzZuzyty);
+                        }
+                    }
+                }
+                udane = test ? done : whpo->Ustawione;
+                // A box that could not be placed at all does not meet its times, whatever
+                // TEnd was left at.
+                if (!udane) r.CzasyOK = false;
+                // 10. Start outside the window (commit only).
+                if (!test && (r.TBegin < op->CorvaneDataStartMin || r.TBegin > op->CorvaneDataStartMax)) {
+                    Uwagi += "<br>" + ("Nie udało się ustalić terminu rozpoczęcia operacji <op>" + op->Id +
+                                       " w zadanym przedziale czasu. ") +
+                             tekstUwagi;
+                    zatrzymac = true;
+                }
+                // 11. The box ends before minTZak: move it later and place it again.
+                if (r.TEnd < minTZak) {
+                    r.CzasyOK = false;
+                    if (!test) {
+                        std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
+                        whpo->wHProcesu->PolaczHPolaDlaOperacji(op, true);
+                        whpo->UstawioneFalseJesliMozliwe(Teraz());
+                        UsunNieUstawioneHPola();
+                        for (THZasob* z : zasoby) OdswiezZajetosc(z);
+                    }
+                    minTRozp = SatAdd(minTRozp, int64_t(minTZak) - r.TEnd);
+                    przesuniecie = true;
+                }
+            }
+            // 12. The start window.
+            if (r.TBegin < op->CorvaneDataStartMin || r.TBegin > op->CorvaneDataStartMax) r.CzasyOK = false;
+            // 13. End of the repetition.
+            if (r.CzasyOK) break;
+            if (zatrzymac) {
+                os.Stop = true;
+                break;
+            }
+            if (os.Stop) break;
+            if (!przesuniecie || !udane || minTRozp >= MaxInt) break;  // no progress possible
+        }
+    } catch (...) {
+        ZapamietajWkladyZasobow = false;
+        WkladyZasobow.clear();
+        Log("--------------------------------------------- błąd (WstawHPoleWPrzodDoGrupyZasobow Forward)-----------------------------------");
+    }
+    return r;
+}
+
+}  // namespace zorv
