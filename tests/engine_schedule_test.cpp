@@ -281,6 +281,11 @@ TEST_F(EngineSchedule, CopyingAScheduleKeepsItsStructure) {
                 EXPECT_EQ(c->ListaHProcesow[p]->ListaHPol[i]->OpisShort(0), a->ListaHProcesow[p]->ListaHPol[i]->OpisShort(0));
         }
     }
+    // Equal content gives an equal digest.
+    wh->SetMD5();
+    kopia->SetMD5();
+    EXPECT_EQ(kopia->MD5str, wh->MD5str);
+    EXPECT_TRUE(THistoriaRS::IdentyczneHarmonogramy(*wh, *kopia));
     // Every copied box goes onto the copy's workstation of its variant.
     EXPECT_EQ(kopia->ListaHStanowisk[0]->ListaHPol.size(), 3u);
     EXPECT_EQ(kopia->ListaHZlecen[1]->ListaHProcesow[0]->ListaHPol[0]->wHStanowiska, kopia->ListaHStanowisk[0].get());
