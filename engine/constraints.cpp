@@ -161,48 +161,68 @@ int32_t THarm_RS::PozostalaPracaHPola(const THPole* whpo) const {
 
 // ------------------------------------------------------------------ nearest constraint
 
+namespace {
+
+// What a group still needs of a box: the work left to reach (tjMax + tpzMax of the
+// workstation group, or the requirement's own time of a competence group, less what is
+// already allocated), the capacity P the group offers, and the least number of units.
+struct PotrzebaGrupy {
+    int64_t reszta = 0;
+    int64_t P = 0;
+    int32_t Lmin = 0;
+};
+
+std::optional<PotrzebaGrupy> PotrzebaGrupyStanowisk(const THarm_RS& wh, const THPole* whpo,
+                                                    const TOperacjaTech* op) {
+    int64_t tjMax = 0, tpzMax = 0, P = 0;
+    int64_t szt = whpo->LiczbaSztuk();
+    auto uwzglednij = [&](const TWariantOperacji* w) {
+        tjMax = std::max(tjMax, szt * w->t);
+        tpzMax = std::max<int64_t>(tpzMax, w->tpz);
+    };
+    if (wh.ListaWybranychWariantow.empty()) {
+        for (const auto& w : op->ListaWariantow) uwzglednij(w.get());
+    } else {
+        for (const TWariantOperacji* w : wh.ListaWybranychWariantow) uwzglednij(w);
+    }
+    for (const TWariantOperacji* w : wh.ListaWybranychWariantow)
+        if (w && w->wStanowiska) P += w->wStanowiska->Pojemnosc;
+    int64_t tjDone = wh.CzasTrwaniaLacznieWykorzystanyNaHStanowiskach(whpo, false);
+    int64_t tpzDone = wh.CzasTrwaniaLacznieWykorzystanyNaHStanowiskach(whpo, true);
+    if (tjDone >= tjMax && tpzDone >= tpzMax) return std::nullopt;
+    return PotrzebaGrupy{tpzMax + tjMax - tpzDone - tjDone, P, op->LiczbaZasobowMin};
+}
+
+std::optional<PotrzebaGrupy> PotrzebaGrupyKompetencji(const THarm_RS& wh, const THPole* whpo,
+                                                      const TKompetencja* k, const THGrupaKompetencji* g) {
+    int64_t tReq = k->tWlasny >= 0 ? k->tWlasny : (whpo->wWariantu ? whpo->wWariantu->t : 0);
+    int64_t done = wh.CzasTrwaniaLacznieWykorzystanyNaHStanowiskach_2(g, whpo, false);
+    if (done >= tReq) return std::nullopt;
+    int64_t P = 0;
+    for (const THPracownik* p : g->ListaHPracownikow) {
+        const THStanowisko* hs = p->wPracownika ? wh.HStanowiskoByIDStanowiska(p->wPracownika->Id) : nullptr;
+        P += hs ? hs->Pojemnosc() : p->Pojemnosc();
+    }
+    return PotrzebaGrupy{tReq - done, P, k->LiczbaLubPriorytetMin};
+}
+
+}  // namespace
+
 std::optional<THPole_B> THarm_RS::WyznaczNajblizszeOgraniczenieDlaHPolaForward(THPole* whpo, THStanowisko*,
                                                                               int32_t od) const {
     const TOperacjaTech* op = OpTech(whpo);
     if (!whpo || !op) return std::nullopt;
     std::optional<THPole_B> wynik;
     // 1. The workstation group.
-    {
-        int64_t tjMax = 0, tpzMax = 0, P = 0;
-        int64_t szt = whpo->LiczbaSztuk();
-        auto uwzglednij = [&](const TWariantOperacji* w) {
-            tjMax = std::max(tjMax, szt * w->t);
-            tpzMax = std::max<int64_t>(tpzMax, w->tpz);
-        };
-        if (ListaWybranychWariantow.empty()) {
-            for (const auto& w : op->ListaWariantow) uwzglednij(w.get());
-        } else {
-            for (const TWariantOperacji* w : ListaWybranychWariantow) uwzglednij(w);
-        }
-        for (const TWariantOperacji* w : ListaWybranychWariantow)
-            if (w && w->wStanowiska) P += w->wStanowiska->Pojemnosc;
-        int64_t tjDone = CzasTrwaniaLacznieWykorzystanyNaHStanowiskach(whpo, false);
-        int64_t tpzDone = CzasTrwaniaLacznieWykorzystanyNaHStanowiskach(whpo, true);
-        if (tjDone < tjMax || tpzDone < tpzMax) {
-            int64_t limit = int64_t(od) + tpzMax + tjMax - tpzDone - tjDone;
-            wynik = SzukajForward(ListaZajetosciGrupyHStanowisk, od, limit, P, op->LiczbaZasobowMin);
-        }
-    }
+    if (auto n = PotrzebaGrupyStanowisk(*this, whpo, op))
+        wynik = SzukajForward(ListaZajetosciGrupyHStanowisk, od, int64_t(od) + n->reszta, n->P, n->Lmin);
     // 2. The selected competence groups.
     if (OS().UstawieniaINI.UseHRPlanning) {
         for (const TKompetencja* k : ListaWybranychKompetencji) {
             THGrupaKompetencji* g = k ? HGrupaKompetencji(k->wGrupyKompetencji) : nullptr;
             if (!g) continue;
-            int64_t tReq = k->tWlasny >= 0 ? k->tWlasny : (whpo->wWariantu ? whpo->wWariantu->t : 0);
-            int64_t done = CzasTrwaniaLacznieWykorzystanyNaHStanowiskach_2(g, whpo, false);
-            if (done >= tReq) continue;
-            int64_t P = 0;
-            for (const THPracownik* p : g->ListaHPracownikow) {
-                const THStanowisko* hs = p->wPracownika ? HStanowiskoByIDStanowiska(p->wPracownika->Id) : nullptr;
-                P += hs ? hs->Pojemnosc() : p->Pojemnosc();
-            }
-            wynik = PolaczForward(wynik, SzukajForward(g->Zajetosc, od, int64_t(od) + tReq - done, P,
-                                                       k->LiczbaLubPriorytetMin));
+            if (auto n = PotrzebaGrupyKompetencji(*this, whpo, k, g))
+                wynik = PolaczForward(wynik, SzukajForward(g->Zajetosc, od, int64_t(od) + n->reszta, n->P, n->Lmin));
         }
     }
     return wynik;
@@ -213,41 +233,15 @@ std::optional<THPole_B> THarm_RS::WyznaczNajblizszeOgraniczenieDlaHPolaBackward(
     const TOperacjaTech* op = OpTech(whpo);
     if (!whpo || !op) return std::nullopt;
     std::optional<THPole_B> wynik;
-    {
-        int64_t tjMax = 0, tpzMax = 0, P = 0;
-        int64_t szt = whpo->LiczbaSztuk();
-        auto uwzglednij = [&](const TWariantOperacji* w) {
-            tjMax = std::max(tjMax, szt * w->t);
-            tpzMax = std::max<int64_t>(tpzMax, w->tpz);
-        };
-        if (ListaWybranychWariantow.empty()) {
-            for (const auto& w : op->ListaWariantow) uwzglednij(w.get());
-        } else {
-            for (const TWariantOperacji* w : ListaWybranychWariantow) uwzglednij(w);
-        }
-        for (const TWariantOperacji* w : ListaWybranychWariantow)
-            if (w && w->wStanowiska) P += w->wStanowiska->Pojemnosc;
-        int64_t tjDone = CzasTrwaniaLacznieWykorzystanyNaHStanowiskach(whpo, false);
-        int64_t tpzDone = CzasTrwaniaLacznieWykorzystanyNaHStanowiskach(whpo, true);
-        if (tjDone < tjMax || tpzDone < tpzMax) {
-            int64_t limit = int64_t(przed) - (tpzMax + tjMax - tpzDone - tjDone);
-            wynik = SzukajBackward(ListaZajetosciGrupyHStanowisk, przed, limit, P, op->LiczbaZasobowMin);
-        }
-    }
+    if (auto n = PotrzebaGrupyStanowisk(*this, whpo, op))
+        wynik = SzukajBackward(ListaZajetosciGrupyHStanowisk, przed, int64_t(przed) - n->reszta, n->P, n->Lmin);
     if (OS().UstawieniaINI.UseHRPlanning) {
         for (const TKompetencja* k : ListaWybranychKompetencji) {
             THGrupaKompetencji* g = k ? HGrupaKompetencji(k->wGrupyKompetencji) : nullptr;
             if (!g) continue;
-            int64_t tReq = k->tWlasny >= 0 ? k->tWlasny : (whpo->wWariantu ? whpo->wWariantu->t : 0);
-            int64_t done = CzasTrwaniaLacznieWykorzystanyNaHStanowiskach_2(g, whpo, false);
-            if (done >= tReq) continue;
-            int64_t P = 0;
-            for (const THPracownik* p : g->ListaHPracownikow) {
-                const THStanowisko* hs = p->wPracownika ? HStanowiskoByIDStanowiska(p->wPracownika->Id) : nullptr;
-                P += hs ? hs->Pojemnosc() : p->Pojemnosc();
-            }
-            wynik = PolaczBackward(wynik, SzukajBackward(g->Zajetosc, przed, int64_t(przed) - (tReq - done), P,
-                                                         k->LiczbaLubPriorytetMin));
+            if (auto n = PotrzebaGrupyKompetencji(*this, whpo, k, g))
+                wynik = PolaczBackward(wynik,
+                                       SzukajBackward(g->Zajetosc, przed, int64_t(przed) - n->reszta, n->P, n->Lmin));
         }
     }
     return wynik;
