@@ -129,11 +129,16 @@ THZlecenie* THarm_RS::DodajHZlecenie(TZlecenieProd* wz, const THZlecenie* whz, i
         }
     }
     // Predecessor and successor lists of the processes, from the last process back.
+    // The index gives the first process (in list order) of each order process, as
+    // HProcesByWProcesuZ does, without a scan for every predecessor.
+    std::unordered_map<const TProcesZlec*, THProces*> indeks;
+    for (const auto& p : z->ListaHProcesow) indeks.emplace(p->wProcesuZ, p.get());
     for (size_t i = z->ListaHProcesow.size(); i-- > 0;) {
         THProces* p = z->ListaHProcesow[i].get();
         if (!p->wProcesuZ) continue;
         for (TProcesZlec* poprz : p->wProcesuZ->ListaPoprzednikowProcesuZ) {
-            THProces* hp = z->HProcesByWProcesuZ(poprz);
+            auto it = indeks.find(poprz);
+            THProces* hp = it == indeks.end() ? nullptr : it->second;
             if (!hp) continue;
             p->ListaPoprzednikowHProcesu.push_back(hp);
             hp->ListaNastepnikowHProcesu.push_back(p);

@@ -192,13 +192,42 @@ class THarm_RS : public TBazowa {
     // Validity check; writes "ERR! " into KomentarzH when invalid.
     bool SprawdzPoprawnoscRozstawieniaHPol(std::vector<std::string>* teksty = nullptr);
 
-    // ---- build pass ----
-    // Places every box of the sorted order list. Declared here; until it is
-    // implemented the algorithms call the settable hook BudowaHarmonogramu instead.
+    // ---- build pass (engine/build_pass.cpp) ----
+    // Places every box of the sorted order list: pinned operations first, then blocked
+    // orders, then the rest; each order backwards or forwards by its strategy.
     void ReHarmonogramowanie(bool ZmianaWariantu);
+    // Inserts one order (backwards with fallback to forwards, then the second
+    // backward pass when it is switched on).
+    void ReHarmonogramowanieHZlecenia2(THZlecenie* whz, bool ZmianaWariantu);
+    bool WstawHZlecenieForward(THZlecenie* whz, bool ZmianaWariantu);
+    // True when the backward walk placed every box it reached.
+    bool WstawHZlecenieBackward(THZlecenie* whz, int32_t DataBackward, bool ZmianaWariantu);
+    // Walks of the process graph: predecessors first (forwards), or from the
+    // process towards its predecessors (backwards); each process at most once a walk.
+    bool WstawHProcesForward(THProces* whp, bool ZmianaWariantu);
+    bool WstawHProcesBackward(THProces* whp, int32_t DataZakonczenia, bool ZmianaWariantu);
+    // One box, when it belongs to the running phase and is not placed or held yet;
+    // the result is whether it met its time window.
+    bool WstawHPoleForward(THPole* whpo, bool ZmianaWariantu);
+    bool WstawHPoleBackward(THPole* whpo, bool ZmianaWariantu);
+    // Bounds the box by its time window and hands it to the box-level placement
+    // (forwards falling back to backwards when the window is missed).
+    DWIE_LICZBY WstawDoHarmonogramu(THPole* whpo, bool test, bool HarmWPrzod, bool zkorektaListyZasobow);
+    // Earliest start (TBegin) and latest end of the predecessors (TEnd) of a box.
+    void UstalMinTRozp(THPole* whpo, bool test, DWIE_LICZBY& w);
+    // Latest end of a box allowed by the boxes after it and the due dates.
+    int32_t UstalMaxTZak(THPole* whpo, bool test);
+    // Second backward pass: pushes the order's boxes towards their successors.
+    bool PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz);
+    // Unplaces what may be unplaced, from a moment on, in every order.
+    void HPolaNieUstawione(int32_t OdChwili);
+    // Takes one box off every workstation and worker.
+    void UsunHPoleZlistOgraniczen(THPole* whpo);
+    // Holds the box, the later boxes of its process and every box of the processes
+    // after it.
+    void WstrzymajWznowHPolaOd(THPole* whpo);
     // Hook through which the rule algorithms run the build pass on a sorted
-    // schedule; the default does nothing (no box is placed). Defined in
-    // knowledge/algorithms.cpp; the build pass sets it to call ReHarmonogramowanie.
+    // schedule; by default it calls ReHarmonogramowanie. Tests may replace it.
     using FunkcjaBudowy = void (*)(THarm_RS& wh, bool ZmianaWariantu);
     static FunkcjaBudowy BudowaHarmonogramu;
 

@@ -229,6 +229,12 @@ class THZlecenie {
     int32_t Cj() const;
     int32_t TerminRozpoczeciaReczywisty() const;
     int32_t StanRealizacji(int32_t czas) const;
+    // Unplaces what may be unplaced among the order's boxes, from a moment on.
+    void HPolaNieUstawione(int32_t OdChwili);
+    // Merges neighbouring unplaced parts of the same operation and order variant.
+    void PolaczHPolaOperacjiTech();
+    // Earliest start of a process after the release of its predecessor processes.
+    int32_t UstalMinTRozpoczeciaHProcesu(THProces* whp);
     // True when some box of the orders of `wz` starts before czas; with
     // usunNiewykonane the boxes starting at or after czas are taken out of their process.
     static bool SprawdzanieRozpoczeciaZlecenia(const std::vector<THZlecenie*>& wz, int32_t czas,

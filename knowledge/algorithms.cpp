@@ -21,7 +21,7 @@ namespace zorv {
 // ------------------------------------------------------------------ build hook
 
 namespace {
-void BudowaDomyslna(THarm_RS&, bool) {}
+void BudowaDomyslna(THarm_RS& wh, bool ZmianaWariantu) { wh.ReHarmonogramowanie(ZmianaWariantu); }
 }  // namespace
 
 THarm_RS::FunkcjaBudowy THarm_RS::BudowaHarmonogramu = &BudowaDomyslna;

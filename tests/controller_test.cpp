@@ -274,7 +274,10 @@ TEST_F(Controller, PipelineRunsEndToEndOverTheEmptyModel) {
     const std::vector<std::string> want = {
         "Start Generatora",  "przyg. struktur",   "Sprawdzanie zasobów",
         "Wskaźniki oceny",   "Kalendarz",         "Przerwy syst",
-        "Przyg. algorytmów", "Rozpoczęcie harmonogramowania", "procedury końcowe",
+        "Przyg. algorytmów", "Rozpoczęcie harmonogramowania",
+        // the build pass of the one schedule (no orders: every phase is empty)
+        "Harmonogramowanie. procedury wstępne.", "************ Operacje Przypiete",
+        "************ zlecenia zablokowane", "************ Pozostałe operacje", "procedury końcowe",
         "koniec (całkowity czas trwania",
     };
     EXPECT_EQ(LogTexts(), want);
@@ -424,7 +427,7 @@ TEST_F(Controller, NextGenerationStartsNormallyAfterAStop) {
     EXPECT_EQ(os.CoJestTerazWykonywane, kZakonczenie);
     EXPECT_EQ(os.CzasRozpoczeciaObliczen, Plus(T0, 5 * 60000));
     EXPECT_TRUE(os.stopTimerEnabled);
-    EXPECT_EQ(LogTexts().size(), 10u);
+    EXPECT_EQ(LogTexts().size(), 14u);
 
     // The new limit is measured from the new start.
     clock_->now = Plus(T0, 6 * 60000 + 59999);

@@ -1,0 +1,647 @@
+// The build pass: turns the sorted order list of a schedule into placed boxes.
+//
+// Orders are offered in the order of ListaHZlecen, in three phases (pinned
+// operations, blocked orders, the rest). An order goes in backwards when its strategy
+// is "Backward" (falling back to forwards when that fails), otherwise forwards; the
+// walks over its process graph place box after box through WstawDoHarmonogramu, which
+// bounds each box by its earliest start (UstalMinTRozp) or latest end (UstalMaxTZak)
+// and hands it to the box-level placement.
+//
+// The walks over the process graph use explicit stacks, so a deep process graph
+// cannot exhaust the call stack. A process reached a second time within one walk is
+// not walked again: its boxes were offered on the first visit, and a second visit
+// would only offer again boxes that the same walk has just failed to place (on a
+// graph with shared predecessors, repeated visits grow exponentially with its depth).
+#include <algorithm>
+#include <fmt/format.h>
+#include <stdexcept>
+#include <unordered_set>
+
+#include "engine/placement_internal.h"
+#include "knowledge/algorithms.h"
+#include "knowledge/events.h"
+
+namespace zorv {
+
+using namespace placement;
+
+namespace {
+
+int32_t Teraz() { return TablicaZdarzen().czas_; }
+
+// A pinned box: its order operation allows exactly one start.
+bool Przypieta(const THPole* p) { return p->wOperacjiZ && p->wOperacjiZ->DStMin == p->wOperacjiZ->DataStartMax; }
+
+TZlecenieProd* ZlecenieP(const THPole* p) {
+    return (p && p->wHProcesu && p->wHProcesu->wHZlecenia) ? p->wHProcesu->wHZlecenia->wZleceniaP : nullptr;
+}
+
+// Start of a box including its setup: the earliest occupied slot, or its fixed start
+// while it occupies none.
+int32_t StartZTpz(const THPole* p) {
+    bool jest = false;
+    int32_t m = MaxInt;
+    for (const TUzupelnienieHPola* u : p->ListaUzupelnien)
+        for (const TTermin& t : u->ListaZajmowanychTerminow) {
+            m = std::min(m, t.Trozp);
+            jest = true;
+        }
+    return jest ? m : p->ustalonyTRozp;
+}
+
+// Start of a process: the first occupied slot of its first box, else that box's start.
+int32_t StartProcesu(const THProces* p) {
+    if (p->ListaHPol.empty()) return MaxInt;
+    const THPole* b = p->ListaHPol.front().get();
+    for (const TUzupelnienieHPola* u : b->ListaUzupelnien)
+        if (!u->ListaZajmowanychTerminow.empty()) return u->ListaZajmowanychTerminow.front().Trozp;
+    return b->ustalonyTRozp;
+}
+
+const TKalendarz* KalendarzWariantu(const THPole* p) {
+    return (p->wWariantu && p->wWariantu->wStanowiska) ? p->wWariantu->wStanowiska->wKalendarza : nullptr;
+}
+
+// Calendar- and efficiency-aware time `praca` units of work of box p take, without
+// setup: forwards from `od` (the end) or backwards to `przed` (the start). No work
+// takes no time.
+int32_t KoniecPracy(const THPole* p, int64_t praca, int32_t od) {
+    if (praca <= 0) return od;
+    return p->CzasTrwaniaWydajnoscNaKalendarzu(KalendarzWariantu(p), false, true, Clamp32(praca), od, MaxInt, 0, 0)
+        .koniec;
+}
+int32_t PoczatekPracy(const THPole* p, int64_t praca, int32_t przed) {
+    if (praca <= 0) return przed;
+    return p->CzasTrwaniaWydajnoscNaKalendarzu(KalendarzWariantu(p), false, false, Clamp32(praca), 0, przed, 0, 0)
+        .poczatekTj;
+}
+
+// The relation between the operations of boxes P and N, if any (first in P's list).
+const TRelacjaOperacji* Relacja(const THPole* P, const THPole* N) {
+    const TOperacjaTech* a = OpTech(P);
+    const TOperacjaTech* b = OpTech(N);
+    if (!a) return nullptr;
+    for (const TRelacjaOperacji* r : a->ListaRelacji_Nastepniki)
+        if (r->Nastepna == b) return r;
+    return nullptr;
+}
+
+void LogTekst(const std::string& s) {
+    if (LogWlaczony()) OS().LogAddTime(s);
+}
+
+// Restores an order's strategy when the pinned phase leaves the order, also on error.
+struct PrzywrocStrategie {
+    TZlecenieProd* z;
+    std::string s;
+    ~PrzywrocStrategie() {
+        if (z) z->StrategiaHarm = s;
+    }
+};
+
+}  // namespace
+
+// ------------------------------------------------------------------ order helpers
+
+void THZlecenie::HPolaNieUstawione(int32_t OdChwili) {
+    for (auto& p : ListaHProcesow)
+        for (auto& b : p->ListaHPol) b->UstawioneFalseJesliMozliwe(OdChwili);
+}
+
+void THZlecenie::PolaczHPolaOperacjiTech() {
+    try {
+        for (auto& proc : ListaHProcesow) {
+            auto& l = proc->ListaHPol;
+            for (size_t i = l.size(); i-- > 1;) {
+                if (i >= l.size()) continue;
+                THPole* a = l[i - 1].get();
+                THPole* b = l[i].get();
+                if (a->JestPrzerwa() || b->JestPrzerwa() || OpTech(a) != OpTech(b) || !OpTech(a)) continue;
+                if (a->wWariantuOperacjiZ != b->wWariantuOperacjiZ) continue;
+                if (a->Zakonczone || a->Ustawione || b->Zakonczone || b->Ustawione) continue;
+                a->tjRed = 0;
+                a->tpzRed = 0;
+                if (wh) wh->ZapomnijHPole(b);
+                l.erase(l.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    } catch (const std::exception&) {
+        // A failure ends the merging; what was merged stays merged.
+    }
+}
+
+int32_t THZlecenie::UstalMinTRozpoczeciaHProcesu(THProces* whp) {
+    if (!whp || whp->ListaHPol.empty()) return whp ? whp->NajwczesniejszaDataRozpoczecia : 0;
+    const THPole* pierwsze = whp->ListaHPol.front().get();
+    for (const THProces* pp : whp->ListaPoprzednikowHProcesu) {
+        if (!pp || pp->ListaHPol.empty()) continue;
+        whp->NajwczesniejszaDataRozpoczecia = std::max(
+            whp->NajwczesniejszaDataRozpoczecia, THProces::TZakonczeniaZazOperacji(pp->ListaHPol.back().get(), pierwsze));
+    }
+    return whp->NajwczesniejszaDataRozpoczecia;
+}
+
+// ------------------------------------------------------------------ unplacing
+
+void THarm_RS::HPolaNieUstawione(int32_t OdChwili) {
+    for (auto& z : ListaHZlecen) z->HPolaNieUstawione(OdChwili);
+}
+
+void THarm_RS::UsunHPoleZlistOgraniczen(THPole* whpo) {
+    auto usun = [&](THZasob& r) {
+        auto it = std::find(r.ListaHPol.begin(), r.ListaHPol.end(), whpo);
+        if (it == r.ListaHPol.end()) return;
+        r.ListaHPol.erase(it);
+        r.UsunUzupelnienie(whpo);
+    };
+    for (auto& s : ListaHStanowisk) usun(*s);
+    for (auto& p : ListaHPracownikow) usun(*p);
+}
+
+void THarm_RS::WstrzymajWznowHPolaOd(THPole* whpo) {
+    THProces* p0 = whpo ? whpo->wHProcesu : nullptr;
+    if (!p0) return;
+    int od = std::max(0, p0->IndeksHPola(whpo));
+    for (size_t i = static_cast<size_t>(od); i < p0->ListaHPol.size(); ++i) p0->ListaHPol[i]->Wstrzymane = true;
+    // Every box of every process that follows, each process once.
+    std::vector<THProces*> stos(p0->ListaNastepnikowHProcesu.begin(), p0->ListaNastepnikowHProcesu.end());
+    std::unordered_set<THProces*> odwiedzone{p0};
+    while (!stos.empty()) {
+        THProces* p = stos.back();
+        stos.pop_back();
+        if (!p || !odwiedzone.insert(p).second) continue;
+        for (auto& b : p->ListaHPol) b->Wstrzymane = true;
+        for (THProces* n : p->ListaNastepnikowHProcesu) stos.push_back(n);
+    }
+}
+
+// ------------------------------------------------------------------ time windows
+
+void THarm_RS::UstalMinTRozp(THPole* whpo, bool test, DWIE_LICZBY& w) {
+    THProces* proc = whpo->wHProcesu;
+    TZlecenieProd* zp = ZlecenieP(whpo);
+    int64_t baza = proc->NajwczesniejszaDataRozpoczecia;
+    if (proc->wProcesuZ) baza = std::max<int64_t>(baza, proc->wProcesuZ->RelDate);
+    if (zp) baza = std::max<int64_t>(baza, zp->RelDate);
+    int64_t tBegin = baza, tEnd = baza;
+    const TOperacjaTech* op = OpTech(whpo);
+    const int64_t sztuk = whpo->LiczbaSztuk();
+
+    for (THPole* P : ListaHPolPoprzednich(whpo)) {
+        tEnd = std::max<int64_t>(tEnd, P->tZak);
+        int64_t c;
+        if (op && OpTech(P) == op) {
+            // An earlier part of the same operation: the next part may start with it.
+            c = P->ustalonyTRozp;
+            if (whpo->wZaklocenia && P->wHStanowiska == whpo->wHStanowiska) c = whpo->wZaklocenia->PrzewCzasTrwZakl;
+        } else if (zp && zp->RodzajPrzeplywu == 3 && P->wWariantu && whpo->wWariantu) {
+            // Transfer in lots: the successor follows the predecessor lot by lot.
+            int64_t wZleceniu = zp->LiczbaSztuk_wZleceniu;
+            int64_t wPartii = zp->LiczbaSztuk_wPartii > 0 ? zp->LiczbaSztuk_wPartii : wZleceniu;
+            int64_t n = wPartii > 0 ? wZleceniu / wPartii : 1;
+            int64_t ostatnia = wZleceniu - n * wPartii;
+            if (ostatnia == 0) ostatnia = wPartii;
+            if (whpo->wWariantu->t < P->wWariantu->t) {
+                c = PoczatekPracy(whpo, (sztuk - ostatnia) * whpo->wWariantu->t, P->tZak);
+            } else {
+                c = KoniecPracy(P, ostatnia * P->wWariantu->t, P->ustalonyTRozp);
+            }
+        } else {
+            c = std::max<int64_t>(baza, THProces::TZakonczeniaZazOperacji(P, whpo));
+        }
+        tBegin = std::max(tBegin, c);
+    }
+
+    const TOperacjaZlec* oz = whpo->wOperacjiZ;
+    const bool krytyczna = oz && oz->Krytyczna;
+    if (krytyczna && whpo->wWariantu && whpo->wWariantu->wStanowiska)
+        tBegin += whpo->wWariantu->wStanowiska->BuforCzasowyPrzed;
+    tBegin = std::max<int64_t>(tBegin, whpo->WstrzymaneDo);
+    tBegin = std::max<int64_t>(tBegin, Teraz());
+    if (oz) tBegin = std::max<int64_t>(tBegin, oz->DStMin);
+    if (whpo->skorygowanyTRozp > 0) tBegin = std::max<int64_t>(tBegin, whpo->skorygowanyTRozp);
+    if (krytyczna && oz->PunktKontrolny >= 0) {
+        if (oz->PunktKontrolny < tBegin) Uwagi += "\r\n przekroczona wartość z punktu kontrolnego wąskiego gardła";
+        tBegin = std::max<int64_t>(tBegin, oz->PunktKontrolny);
+    }
+    w.TBegin = Clamp32(tBegin);
+    w.TEnd = Clamp32(tEnd);
+    if (!test) whpo->SettRozp(w.TBegin);
+}
+
+int32_t THarm_RS::UstalMaxTZak(THPole* whpo, bool test) {
+    THProces* proc = whpo->wHProcesu;
+    THZlecenie* hz = proc->wHZlecenia;
+    TZlecenieProd* zp = ZlecenieP(whpo);
+    int64_t limit = proc->NajpozniejszaDataZakonczenia;
+    if (proc->wProcesuZ && proc->wProcesuZ->DDate > 0) limit = std::min<int64_t>(limit, proc->wProcesuZ->DDate);
+    // The last operation of the order's main process must meet the order's due date.
+    if (zp && hz && hz->wHProcesuGlownego && hz->wHProcesuGlownego->wProcesuZ) {
+        const auto& ops = hz->wHProcesuGlownego->wProcesuZ->ListaOperacjiZ;
+        if (!ops.empty() && ops.back().get() == whpo->wOperacjiZ) limit = std::min<int64_t>(limit, zp->DDate);
+    }
+
+    int i = proc->IndeksHPola(whpo);
+    const bool ostatnie = i >= 0 && i + 1 == static_cast<int>(proc->ListaHPol.size());
+    std::vector<THPole*> nastepne = ListaHPolNastepnych(whpo);
+    if (ostatnie) {
+        whpo->NajwczesniejszeRozpoczecieHPolNastepnych_przyBWD = MaxInt;
+        for (const THPole* n : nastepne)
+            whpo->NajwczesniejszeRozpoczecieHPolNastepnych_przyBWD =
+                std::min(whpo->NajwczesniejszeRozpoczecieHPolNastepnych_przyBWD, n->ustalonyTRozp);
+    }
+    const TOperacjaZlec* oz = whpo->wOperacjiZ;
+    const int64_t sztuk = whpo->LiczbaSztuk();
+    for (THPole* N : nastepne) {
+        if (!test && whpo->Ustawione) continue;
+        int64_t c = limit;
+        // The last of the consecutive parts of N's operation that start at N.
+        THPole* L = N;
+        if (N->wHProcesu == proc) L = proc->HPoleOstatnieWOperacji(N);
+        const TRelacjaOperacji* rel = Relacja(whpo, N);
+        int64_t d = rel ? rel->Opoznienie : (whpo->wWariantu ? whpo->wWariantu->NastepnaOpoznienie : 0);
+        int32_t startN = StartZTpz(N);
+        whpo->NajwczesniejszeRozpoczecieHPolNastepnych_przyBWD =
+            std::min(whpo->NajwczesniejszeRozpoczecieHPolNastepnych_przyBWD, startN);
+        const bool partie = zp && zp->RodzajPrzeplywu == 3;
+        if (partie && N->wWariantu && whpo->wWariantu && N->wWariantu->t < whpo->wWariantu->t) {
+            int64_t s1 = PoczatekPracy(N, int64_t(N->wWariantu->t) * sztuk, L->tZak);
+            c = std::min(c, s1);
+            int64_t koniec2 = s1 - int64_t((100 - whpo->wWariantu->NastepnaPoProcentach) / 100) * sztuk;
+            int32_t e2 = Clamp32(koniec2);
+            int64_t s2 = PoczatekPracy(whpo, int64_t(whpo->wWariantu->t) * sztuk - whpo->tjRed, e2);
+            if (N->ustalonyTRozp > s2) c = int64_t(e2) - (int64_t(N->ustalonyTRozp) - s2);
+        } else if (whpo->wWariantu && whpo->wWariantu->NastepnaPoProcentach == 100) {
+            c = std::min<int64_t>(c, startN);
+        } else {
+            c = std::min<int64_t>(c, L->tZak);
+        }
+        c -= d;
+        if (N->wWariantu != whpo->wWariantu) {
+            if (partie) c = std::min<int64_t>(c, int64_t(L->tZak) - N->tTrwaniaLotSizeNormatywny());
+            else c = std::min<int64_t>(c, L->tZak);
+        }
+        if (N->wOperacjiZ && N->wOperacjiZ->Krytyczna && N->wWariantu && N->wWariantu->wStanowiska)
+            c -= N->wWariantu->wStanowiska->BuforCzasowyPrzed;
+        if (oz && oz->Krytyczna && oz->PunktKontrolny >= 0)
+            c = int64_t(oz->PunktKontrolny) + (whpo->wWariantu ? whpo->wWariantu->t : 0);
+        limit = std::min(limit, c);
+    }
+    if (whpo->skorygowanyTRozp > 0) limit = std::max<int64_t>(limit, whpo->skorygowanyTRozp);
+    int32_t wynik = Clamp32(limit);
+    if (!test) whpo->tZak = wynik;
+    return wynik;
+}
+
+// ------------------------------------------------------------------ one box
+
+DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole* whpo, bool test, bool HarmWPrzod, bool zkorektaListyZasobow) {
+    O_S& os = OS();
+    DWIE_LICZBY w;
+    DateTime t0 = LogWlaczony() ? os.Clock() : 0;
+    if (LogWlaczony()) LogTekst("ustawianie operacji: " + whpo->OpisShort(Teraz()));
+    if (!os.Stop) {
+        THStanowisko* whs = (whpo->wWariantu && whpo->wWariantu->wStanowiska)
+                                ? HStanowiskoByIDStanowiska(whpo->wWariantu->wStanowiska->Id)
+                                : nullptr;
+        whpo->wHStanowiska = whs;
+        if (!HarmWPrzod) w.TEnd = UstalMaxTZak(whpo, test);
+        else UstalMinTRozp(whpo, test, w);
+        if (const TOperacjaTech* op = OpTech(whpo)) w.TBegin = std::max(w.TBegin, op->CorvaneDataStartMin);
+        const int32_t najpozniej = w.TEnd;
+        if (whs && whpo->wHProcesu) {
+            if (whs->Wstrzymane) {
+                WstrzymajWznowHPolaOd(whpo);
+            } else {
+                if (!HarmWPrzod) {
+                    w = WstawHPoleWsteczDoGrupyZasobow(whpo, test, zkorektaListyZasobow, najpozniej);
+                } else {
+                    w = WstawHPoleWPrzodDoGrupyZasobow(whpo, test, w.TBegin, w.TEnd);
+                    if (!w.CzasyOK) {
+                        // Missing the window forwards: try the box backwards from its
+                        // latest end instead.
+                        if (THPole* j = whpo->wHProcesu->PolaczHPolaDlaOperacji(OpTech(whpo), true)) whpo = j;
+                        whpo->UstawioneFalseJesliMozliwe(Teraz());
+                        UsunNieUstawioneHPola();
+                        w = WstawHPoleWsteczDoGrupyZasobow(whpo, test, zkorektaListyZasobow, najpozniej);
+                    }
+                }
+                if (w.CzasyOK) AktualizujListyWzorcoweZajetosciZasobow_i_Grup_Z_ListZajetosci();
+            }
+        }
+    }
+    if (LogWlaczony()) {
+        LogTekst(std::string("ustawiono operację (") + (HarmWPrzod ? "Fwd" : "Bwd") + ",OK:" +
+                 (w.CzasyOK ? "True" : "False") + "), " + whpo->OpisShort(Teraz()));
+        os.LogAddRoznica(t0, " ++++++++++++++++++++++++++----> to jest sumaryczny czas planowania operacji");
+    }
+    if (!test) ListaHPolwgKolejnosciWstawiania.push_back(whpo);
+    if (w.CzasyOK && whpo->wHProcesu && whpo->wHProcesu->wHZlecenia)
+        whpo->MetodaHarm = whpo->wHProcesu->wHZlecenia->MetodaHarm;
+    return w;
+}
+
+bool THarm_RS::WstawHPoleForward(THPole* whpo, bool ZmianaWariantu) {
+    const O_S& os = OS();
+    if (os.Stop || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
+    if (os.PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
+    return WstawDoHarmonogramu(whpo, false, true, ZmianaWariantu).CzasyOK;
+}
+
+bool THarm_RS::WstawHPoleBackward(THPole* whpo, bool ZmianaWariantu) {
+    const O_S& os = OS();
+    if (os.Stop || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
+    if (os.PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
+    return WstawDoHarmonogramu(whpo, false, false, ZmianaWariantu).CzasyOK;
+}
+
+// ------------------------------------------------------------------ processes
+
+bool THarm_RS::WstawHProcesForward(THProces* whp, bool ZmianaWariantu) {
+    // Depth-first over the predecessors (in list order) before the process itself.
+    struct Ramka {
+        THProces* p;
+        size_t nastepny = 0;
+        bool koniecPoprzednikow = false;
+    };
+    O_S& os = OS();
+    std::vector<Ramka> stos{{whp}};
+    std::unordered_set<const THProces*> odwiedzone{whp};
+    while (!stos.empty()) {
+        Ramka& r = stos.back();
+        THProces* p = r.p;
+        if (!r.koniecPoprzednikow && r.nastepny < p->ListaPoprzednikowHProcesu.size() && !os.Stop) {
+            THProces* q = p->ListaPoprzednikowHProcesu[r.nastepny++];
+            if (q && q != p && odwiedzone.insert(q).second) stos.push_back({q});
+            continue;
+        }
+        try {
+            if (p->wHZlecenia) p->wHZlecenia->UstalMinTRozpoczeciaHProcesu(p);
+            p->HwPrzod = true;
+            // Index-based: a box missing its window may join parts of its operation.
+            for (size_t i = 0; i < p->ListaHPol.size(); ++i) WstawHPoleForward(p->ListaHPol[i].get(), ZmianaWariantu);
+            os.ProcessMessages();
+        } catch (const std::exception&) {
+            // An error in a predecessor ends its successor's predecessor loop; the
+            // successor's own boxes are still inserted. At the top it ends the walk.
+            if (stos.size() == 1) throw;
+            stos.pop_back();
+            stos.back().koniecPoprzednikow = true;
+            continue;
+        }
+        stos.pop_back();
+    }
+    return true;
+}
+
+bool THarm_RS::WstawHProcesBackward(THProces* whp, int32_t, bool ZmianaWariantu) {
+    struct Ramka {
+        THProces* p;
+        size_t nastepny = 0;
+        bool wstawiony = false;
+    };
+    O_S& os = OS();
+    std::vector<Ramka> stos{{whp}};
+    std::unordered_set<const THProces*> odwiedzone{whp};
+    while (!stos.empty()) {
+        Ramka& r = stos.back();
+        THProces* p = r.p;
+        if (!r.wstawiony) {
+            r.wstawiony = true;
+            p->HwPrzod = false;
+            if (os.Stop || p->Zakonczony() || p->Ustawiony()) {
+                stos.pop_back();
+                continue;
+            }
+            bool ok = true;
+            for (size_t i = p->ListaHPol.size(); i-- > 0;) {
+                if (i >= p->ListaHPol.size()) continue;
+                bool w = WstawHPoleBackward(p->ListaHPol[i].get(), ZmianaWariantu);
+                if (!w && !os.PlanowanieOperacjiPrzypietych) {
+                    ok = false;
+                    break;
+                }
+            }
+            os.ProcessMessages();
+            if (!ok) return false;
+        }
+        if (r.nastepny < p->ListaPoprzednikowHProcesu.size()) {
+            THProces* q = p->ListaPoprzednikowHProcesu[r.nastepny++];
+            if (!q || q == p) continue;
+            q->NajpozniejszaDataZakonczenia = std::min(q->NajpozniejszaDataZakonczenia, StartProcesu(p));
+            bool nastepnicyUstawieni = true;
+            for (const THProces* n : q->ListaNastepnikowHProcesu)
+                if (n && !n->Ustawiony()) {
+                    nastepnicyUstawieni = false;
+                    break;
+                }
+            if ((nastepnicyUstawieni || os.PlanowanieOperacjiPrzypietych) && odwiedzone.insert(q).second)
+                stos.push_back({q});
+            continue;
+        }
+        stos.pop_back();
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------ orders
+
+bool THarm_RS::WstawHZlecenieForward(THZlecenie* whz, bool ZmianaWariantu) {
+    THProces* g = whz->wHProcesuGlownego;
+    if (!g) return true;
+    O_S& os = OS();
+    DateTime t0 = LogWlaczony() ? os.Clock() : 0;
+    int32_t rel = whz->wZleceniaP ? whz->wZleceniaP->RelDate : 0;
+    g->NajwczesniejszaDataRozpoczecia = std::max(rel, g->wProcesuZ ? g->wProcesuZ->RelDate : 0);
+    WstawHProcesForward(g, ZmianaWariantu);
+    if (LogWlaczony()) os.LogAddRoznica(t0, " ******************************************-> Czas planowania Zlecenia");
+    return true;
+}
+
+bool THarm_RS::WstawHZlecenieBackward(THZlecenie* whz, int32_t DataBackward, bool ZmianaWariantu) {
+    THProces* g = whz->wHProcesuGlownego;
+    if (!g) return true;
+    O_S& os = OS();
+    DateTime t0 = LogWlaczony() ? os.Clock() : 0;
+    int32_t rel = whz->wZleceniaP ? whz->wZleceniaP->RelDate : 0;
+    for (auto& p : whz->ListaHProcesow) {
+        p->NajpozniejszaDataZakonczenia = DataBackward;
+        p->NajwczesniejszaDataRozpoczecia = std::max({p->wProcesuZ ? p->wProcesuZ->RelDate : 0, rel, Teraz()});
+    }
+    bool ok = WstawHProcesBackward(g, DataBackward, ZmianaWariantu);
+    if (LogWlaczony()) os.LogAddRoznica(t0, " ******************************************-> Czas planowania Zlecenia");
+    return ok;
+}
+
+bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
+    if (whz->ListaHProcesow.empty()) return true;
+    const bool wstecz = whz->wZleceniaP && whz->wZleceniaP->StrategiaHarm == "Backward";
+    const int32_t ndz = whz->ListaHProcesow.front()->NajpozniejszaDataZakonczenia;
+    for (auto& p : whz->ListaHProcesow) {
+        p->HwPrzod = false;
+        p->NajpozniejszaDataZakonczenia = ndz;
+    }
+    std::vector<THPole*> zebrane;
+    for (auto& proc : whz->ListaHProcesow) {
+        auto& l = proc->ListaHPol;
+        for (size_t i = l.size(); i-- > 0;) {
+            if (i >= l.size()) continue;
+            THPole* b = l[i].get();
+            if (b->JestPrzerwa() || !b->wOperacjiZ) continue;
+            if (i + 1 < l.size() && l[i + 1]->wOperacjiZ == b->wOperacjiZ) continue;  // not the last part
+            const TOperacjaTech* op = OpTech(b);
+            for (THPole* N : ListaHPolNastepnych(b)) {
+                const TRelacjaOperacji* rel = Relacja(b, N);
+                if (!((op && op->Nastepna_TypRelacji == 1) || wstecz || (rel && rel->Typ == 1))) continue;
+                THPole* j = proc->PolaczHPolaDlaOperacji(op, true);
+                if (!j) j = b;
+                j->UstawioneFalseJesliMozliwe(Teraz());
+                j->wWariantuWymuszonego = j->wWariantu;
+                if (!j->Ustawione) {
+                    zebrane.push_back(j);
+                    i = static_cast<size_t>(std::max(0, proc->IndeksHPola(j)));
+                    break;
+                }
+            }
+        }
+    }
+    if (zebrane.empty()) return true;
+    UsunNieUstawioneHPola();
+    std::stable_sort(zebrane.begin(), zebrane.end(), [](const THPole* a, const THPole* b) { return a->tZak > b->tZak; });
+    bool ok = true;
+    for (THPole* b : zebrane) {
+        if (!ok) break;
+        ok = WstawHPoleBackward(b, true);
+    }
+    if (!ok) {
+        // A box that could not be pushed later, and those after it, go back in
+        // forwards in their process order: a failed push must not leave them out.
+        std::vector<THPole*> reszta;
+        for (THPole* b : zebrane)
+            if (!b->Ustawione) reszta.push_back(b);
+        std::stable_sort(reszta.begin(), reszta.end(),
+                         [](const THPole* a, const THPole* b) { return a->tZak < b->tZak; });
+        for (THPole* b : reszta) WstawHPoleForward(b, true);
+    }
+    for (THPole* b : zebrane) b->MetodaHarm = wstecz ? 'd' : 'g';
+    return ok;
+}
+
+void THarm_RS::ReHarmonogramowanieHZlecenia2(THZlecenie* whz, bool ZmianaWariantu) {
+    O_S& os = OS();
+    if (os.Stop || whz->Zakonczone()) return;
+    TZlecenieProd* zp = whz->wZleceniaP;
+    if (!zp) return;
+    const std::string strategia = zp->StrategiaHarm;
+    bool ok = true;
+    if (strategia == "Backward") {
+        LogTekst("zadeklarowane harmonogramowanie wstecz");
+        whz->MetodaHarm = 'b';
+        whz->HwPrzod = false;
+        ok = WstawHZlecenieBackward(whz, zp->DDate, ZmianaWariantu);
+        if (!ok) {
+            whz->HPolaNieUstawione(Teraz());
+            UsunNieUstawioneHPola();
+            whz->PolaczHPolaOperacjiTech();
+        }
+    }
+    if (strategia == "Forward" || !ok) {
+        LogTekst("harmonogramowanie wprzód");
+        whz->MetodaHarm = strategia == "Backward" ? 'c' : 'f';
+        whz->HwPrzod = true;
+        WstawHZlecenieForward(whz, ZmianaWariantu);
+    }
+    if (!os.Stop && !os.PlanowanieOperacjiPrzypietych && zp->Status != 'b' && os.Force_backward &&
+        (strategia == "Forward" || (strategia == "Backward" && !ok))) {
+        LogTekst("harmonogramowanie wstecz - drugi przebieg z dosuwaniem");
+        whz->MetodaHarm = 's';
+        whz->HwPrzod = false;
+        if (whz->wHProcesuGlownego)
+            whz->wHProcesuGlownego->NajpozniejszaDataZakonczenia = std::max(whz->Cj(), zp->DDate);
+        PrzesunHPolaNaBackward_WgCzasowZak(whz);
+    }
+    if (whz->Ustawione() && zp->Status == 'p') CzesciowoUlozony = true;
+}
+
+// ------------------------------------------------------------------ the pass
+
+void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
+    O_S& os = OS();
+    const bool operacyjny = Algorytm && std::string(Algorytm->NazwaKlasy()) == "A_1_OP";
+    try {
+        LogTekst("Harmonogramowanie. procedury wstępne.");
+        UsunNieUstawioneHPola();
+        for (auto& z : ListaHZlecen) z->PolaczHPolaOperacjiTech();
+        BudujListyZajetosciZasobow_i_Grup();
+
+        if (operacyjny) {
+            // Operation-level insertion is not available yet: nothing is placed, and
+            // the schedule says so.
+            Uwagi += "<br>Algorytm " + Algorytm->Name + " nie jest jeszcze dostępny.";
+        }
+
+        // Pinned operations first, every order taken forwards.
+        if (!os.Stop) {
+            os.PlanowanieOperacjiPrzypietych = true;
+            os.PlanowanieOperacjiZablokowanych = false;
+            LogTekst("************ Operacje Przypiete");
+            for (size_t i = 0; i < ListaHZlecen.size() && !operacyjny; ++i) {
+                if (os.Stop) break;
+                THZlecenie* z = ListaHZlecen[i].get();
+                if (z->wZleceniaP) {
+                    PrzywrocStrategie przywroc{z->wZleceniaP, z->wZleceniaP->StrategiaHarm};
+                    z->wZleceniaP->StrategiaHarm = "Forward";
+                    ReHarmonogramowanieHZlecenia2(z, ZmianaWariantu);
+                    LogTekst("Przyp. Zlecenie: " + z->wZleceniaP->Id);
+                }
+                os.ProcessMessages();
+            }
+        }
+        // Blocked orders.
+        int32_t zablokowane = 0;
+        if (!os.Stop) {
+            os.PlanowanieOperacjiPrzypietych = false;
+            os.PlanowanieOperacjiZablokowanych = true;
+            LogTekst("************ zlecenia zablokowane");
+            for (size_t i = 0; i < ListaHZlecen.size() && !operacyjny; ++i) {
+                if (os.Stop) break;
+                THZlecenie* z = ListaHZlecen[i].get();
+                if (z->Blokada || (z->wZleceniaP && z->wZleceniaP->Status == 'b')) {
+                    ++zablokowane;
+                    os.CoJestTerazWykonywane =
+                        fmt::format("planowanie obiektów zablokowanych: ({}/{})", zablokowane, ListaHZlecen.size()) +
+                        (z->wZleceniaP ? z->wZleceniaP->Opis() : std::string());
+                    ReHarmonogramowanieHZlecenia2(z, ZmianaWariantu);
+                }
+                os.ProcessMessages();
+            }
+        }
+        // The remaining orders.
+        if (!os.Stop) {
+            os.CoJestTerazWykonywane = fmt::format("Zakończone planowanie obiektów zablokowanych: ({})", zablokowane);
+            LogTekst("************ Pozostałe operacje");
+            os.PlanowanieOperacjiPrzypietych = false;
+            os.PlanowanieOperacjiZablokowanych = false;
+            size_t i = 0;
+            for (; i < ListaHZlecen.size() && !operacyjny; ++i) {
+                if (os.Stop) break;
+                THZlecenie* z = ListaHZlecen[i].get();
+                if (!z->Blokada) {
+                    os.CoJestTerazWykonywane =
+                        fmt::format("planowanie operacji zlecenia: ({}/{}), Zlecenie: ", i + 1, ListaHZlecen.size()) +
+                        (z->wZleceniaP ? z->wZleceniaP->Opis() : std::string());
+                    ReHarmonogramowanieHZlecenia2(z, ZmianaWariantu);
+                    LogTekst("Poz. Zlecenie:" + (z->wZleceniaP ? z->wZleceniaP->Id : std::string()));
+                }
+                os.ProcessMessages();
+            }
+            if (!ListaHZlecen.empty() && i == ListaHZlecen.size() && !os.Stop) CzesciowoUlozony = false;
+        }
+        if (os.StopPrzedCzasem) UwagiHarmPoprawnego += " <br> Przekroczono zadany czas generowania. ";
+    } catch (const std::exception&) {
+        // An error ends the pass: what is placed stays, the rest is not inserted.
+    }
+    os.CoJestTerazWykonywane = "zakończono planowanie operacji: ";
+}
+
+}  // namespace zorv

@@ -1,0 +1,302 @@
+// The build pass end to end: the ten priority rules on a classic job shop, and the
+// rules for the time windows of boxes and the insertion of single orders.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/controller.h"
+#include "control/globals.h"
+#include "engine/harm.h"
+#include "engine/resources.h"
+#include "exchange/intake.h"
+#include "knowledge/algorithms.h"
+#include "knowledge/events.h"
+#include "knowledge/history.h"
+#include "knowledge/indicators.h"
+#include "knowledge_test_model.h"
+#include "model/production_program.h"
+#include "model/production_system.h"
+
+namespace zorv {
+namespace {
+
+std::string Plik(const std::string& nazwa) {
+    std::ifstream f(std::string(ZORV_TEST_DATA) + "/" + nazwa, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// Everything wrong with a schedule: boxes not placed, a resource over its capacity at
+// some moment, a box starting before its predecessor releases it or before its order
+// is released.
+std::vector<std::string> Naruszenia(const THarm_RS& wh) {
+    std::vector<std::string> n;
+    auto nazwa = [](const THPole* p) {
+        return (p->wOperacjiZ && p->wOperacjiZ->wOperacjiTech) ? p->wOperacjiZ->wOperacjiTech->Id : std::string("?");
+    };
+    auto start = [](const THPole* p) {
+        int32_t m = MaxInt;
+        for (const TUzupelnienieHPola* u : p->ListaUzupelnien)
+            for (const TTermin& t : u->ListaZajmowanychTerminow) m = std::min(m, t.Trozp);
+        return m;
+    };
+    for (const auto& z : wh.ListaHZlecen)
+        for (const auto& proc : z->ListaHProcesow) {
+            const auto& l = proc->ListaHPol;
+            for (size_t i = 0; i < l.size(); ++i) {
+                const THPole* p = l[i].get();
+                if (!p->Ustawione || start(p) == MaxInt) {
+                    n.push_back("not placed: " + nazwa(p));
+                    continue;
+                }
+                if (z->wZleceniaP && start(p) < z->wZleceniaP->RelDate) n.push_back("before release: " + nazwa(p));
+                if (i > 0 && l[i - 1]->wOperacjiZ != p->wOperacjiZ) {
+                    int32_t zwolnienie = THProces::TZakonczeniaZazOperacji(l[i - 1].get(), p);
+                    if (start(p) < zwolnienie)
+                        n.push_back("precedence: " + nazwa(p) + " starts " + std::to_string(start(p)) + " < " +
+                                    std::to_string(zwolnienie));
+                }
+            }
+        }
+    auto pojemnosc = [&](const THZasob& r, const std::string& id) {
+        std::map<int32_t, int32_t> zmiany;
+        for (const THPole* p : r.ListaHPol) {
+            const TUzupelnienieHPola* u = r.ZnajdzUzupelnienieHPola(p);
+            if (!u) continue;
+            int32_t ile = p->JestPrzerwa() ? r.Pojemnosc() : 1;
+            for (const TTermin& t : u->ListaZajmowanychTerminow) {
+                zmiany[t.Trozp] += ile;
+                zmiany[t.Tzak] -= ile;
+            }
+        }
+        int32_t biezace = 0;
+        for (auto [czas, d] : zmiany) {
+            biezace += d;
+            if (biezace > r.Pojemnosc()) {
+                n.push_back("capacity of " + id + " exceeded at " + std::to_string(czas));
+                break;
+            }
+        }
+    };
+    for (const auto& s : wh.ListaHStanowisk) pojemnosc(*s, s->wStanowiska ? s->wStanowiska->Id : "?");
+    for (const auto& p : wh.ListaHPracownikow) pojemnosc(*p, p->wPracownika ? p->wPracownika->Id : "?");
+    return n;
+}
+
+class BuildPass : public ::testing::Test {
+   protected:
+    void SetUp() override { InitLibrary(); }
+    void TearDown() override { ShutdownLibrary(); }
+
+    void Generuj(const std::string& wejscie, const std::string& parametry) {
+        DaneWejscioweJSON_Wczytaj(Plik(wejscie));
+        ASSERT_TRUE(OS().Uwagi.empty()) << OS().Uwagi;
+        ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik(parametry)));
+        OS().GenerujHarmonogramy();
+    }
+};
+
+// Each of the ten rules builds a complete, feasible schedule of ft06 (6 jobs x 6
+// machines, optimum 55). The makespans are pinned: a change needs a reason.
+TEST_F(BuildPass, TenRulesOnFt06AreCompleteAndFeasible) {
+    Generuj("ft06.json", "params_all_rules.json");
+    const auto& blh = Historia().BLH;
+    ASSERT_EQ(blh.size(), 10u);
+    const std::map<std::string, int32_t> oczekiwane = {
+        {"List", 70}, {"revList", 86}, {"minPR", 70}, {"maxPR", 70}, {"EDD", 70},
+        {"LDD", 70},  {"LPT", 66},     {"SPT", 94},   {"Gupta", 80}, {"Palmer", 69}};
+    for (const auto& wh : blh) {
+        SCOPED_TRACE(wh->NazwaAlgorytmu);
+        EXPECT_EQ(Naruszenia(*wh), std::vector<std::string>{});
+        size_t pola = 0;
+        for (const auto& z : wh->ListaHZlecen)
+            for (const auto& p : z->ListaHProcesow) pola += p->ListaHPol.size();
+        EXPECT_EQ(pola, 36u);
+        EXPECT_FALSE(wh->CzesciowoUlozony);
+        int32_t cmax = wh->Cmax(wh->ListaHZlecen, false, true);
+        EXPECT_GE(cmax, 55);
+        auto it = oczekiwane.find(wh->NazwaAlgorytmu);
+        ASSERT_NE(it, oczekiwane.end());
+        EXPECT_EQ(cmax, it->second);
+    }
+}
+
+
+// ---------------------------------------------------------------- single orders
+
+class BuildPassOrders : public testmodel::KnowledgeFixture {
+   protected:
+    // Runs the build pass on a new schedule of the current program.
+    THarm_RS& Buduj() {
+        // Operations open to any start unless a test pins them (the hand-built model
+        // leaves both bounds of the start window at 0).
+        for (auto& z : ProgramProdukcji().ListaZlecenP)
+            for (auto& p : z->ListaProcesowZ)
+                for (auto& oz : p->ListaOperacjiZ)
+                    if (oz->DStMin == 0 && oz->DataStartMax == 0) oz->DataStartMax = MaxInt;
+        wh = NowyHarmonogram();
+        wh->ReHarmonogramowanie(true);
+        return *wh;
+    }
+    static TRelacjaOperacji* Relacja(TOperacjaTech* a, TOperacjaTech* b, double procent, int32_t opoznienie,
+                                     int32_t typ = 0) {
+        TRelacja r;
+        r.Procent = Currency::FromDouble(procent);
+        r.Opoznienie = opoznienie;
+        r.Typ = typ;
+        TRelacjaOperacji* rel = ProgramProdukcji().DodajRelacjeOperacji(r, a, b);
+        a->ListaRelacji_Nastepniki.push_back(rel);
+        b->ListaRelacji_Poprzedniki.push_back(rel);
+        return rel;
+    }
+    std::unique_ptr<THarm_RS> wh;
+};
+
+TEST_F(BuildPassOrders, AScheduleWithoutOrdersStaysEmpty) {
+    m->Stanowisko();
+    THarm_RS& h = Buduj();
+    EXPECT_TRUE(h.ListaHPolwgKolejnosciWstawiania.empty());
+    EXPECT_FALSE(h.CzesciowoUlozony);
+    EXPECT_EQ(OS().CoJestTerazWykonywane, "zakończono planowanie operacji: ");
+}
+
+// The successor of a 10-minute operation starts at the predecessor's start plus the
+// overlap share of its work, plus the delay of 5.
+TEST_F(BuildPassOrders, RelationPercentageAndDelayReleaseTheSuccessor) {
+    struct Przypadek {
+        double procent;
+        int32_t start;
+    };
+    for (Przypadek c : {Przypadek{0, 5}, {50, 10}, {100, 15}, {150, 20}, {200, 25}}) {
+        SCOPED_TRACE(c.procent);
+        TearDown();
+        SetUp();
+        TStanowisko* s1 = m->Stanowisko();
+        TStanowisko* s2 = m->Stanowisko();
+        TProcesTech* p = m->Proces({{s1, 10}, {s2, 10}});
+        Relacja(p->ListaOperacjiTechnol[0].get(), p->ListaOperacjiTechnol[1].get(), c.procent, 5);
+        m->Zlecenie({p}, 0, 1000);
+        THarm_RS& h = Buduj();
+        THPole* a = testmodel::Pole(h.ListaHZlecen[0].get(), 0);
+        THPole* b = testmodel::Pole(h.ListaHZlecen[0].get(), 1);
+        ASSERT_TRUE(a->Ustawione && b->Ustawione);
+        EXPECT_EQ(a->ustalonyTRozp, 0);
+        EXPECT_EQ(a->tZak, 10);
+        EXPECT_EQ(b->ustalonyTRozp, c.start);
+        EXPECT_EQ(b->tZak, c.start + 10);
+        EXPECT_EQ(b->MetodaHarm, 'f');
+    }
+}
+
+// A backward order whose last box cannot meet its due date is unplaced and inserted
+// forwards, marked 'c'; with the second pass switched on it is pushed back towards
+// its successors and marked 's', its pushed boxes 'd'.
+TEST_F(BuildPassOrders, BackwardOrderMissingItsDueDateFallsBackToForward) {
+    for (bool drugiPrzebieg : {false, true}) {
+        SCOPED_TRACE(drugiPrzebieg);
+        TearDown();
+        SetUp();
+        OS().Force_backward = drugiPrzebieg;
+        TStanowisko* s1 = m->Stanowisko();
+        TStanowisko* s2 = m->Stanowisko();
+        TProcesTech* p = m->Proces({{s1, 10}, {s2, 10}});
+        TZlecenieProd* z = m->Zlecenie({p}, 0, 15);
+        z->StrategiaHarm = "Backward";
+        THarm_RS& h = Buduj();
+        THZlecenie* hz = h.ListaHZlecen[0].get();
+        THPole* a = testmodel::Pole(hz, 0);
+        THPole* b = testmodel::Pole(hz, 1);
+        EXPECT_EQ(Naruszenia(h), std::vector<std::string>{});
+        EXPECT_EQ(b->tZak, 20);
+        EXPECT_EQ(a->ustalonyTRozp, 0);
+        EXPECT_EQ(hz->MetodaHarm, drugiPrzebieg ? 's' : 'c');
+        EXPECT_EQ(a->MetodaHarm, drugiPrzebieg ? 'd' : 'c');
+        EXPECT_EQ(b->MetodaHarm, 'c');
+        EXPECT_EQ(z->StrategiaHarm, "Backward");
+    }
+}
+
+// A backward order that fits is placed as late as its due date allows.
+TEST_F(BuildPassOrders, BackwardOrderEndsAtItsDueDate) {
+    TStanowisko* s1 = m->Stanowisko();
+    TStanowisko* s2 = m->Stanowisko();
+    TProcesTech* p = m->Proces({{s1, 10}, {s2, 10}});
+    m->Zlecenie({p}, 0, 100)->StrategiaHarm = "Backward";
+    THarm_RS& h = Buduj();
+    THZlecenie* hz = h.ListaHZlecen[0].get();
+    EXPECT_EQ(testmodel::Pole(hz, 1)->ustalonyTRozp, 90);
+    EXPECT_EQ(testmodel::Pole(hz, 1)->tZak, 100);
+    EXPECT_EQ(testmodel::Pole(hz, 0)->ustalonyTRozp, 80);
+    EXPECT_EQ(testmodel::Pole(hz, 0)->tZak, 90);
+    EXPECT_EQ(hz->MetodaHarm, 'b');
+    EXPECT_EQ(testmodel::Pole(hz, 0)->MetodaHarm, 'b');
+}
+
+// Pinned operations are placed before everything else, whatever the order list says;
+// an order with an unknown strategy is only placed in the pinned phase.
+TEST_F(BuildPassOrders, PinnedPhaseComesFirstAndUnknownStrategiesAreSkipped) {
+    TStanowisko* s = m->Stanowisko();
+    TProcesTech* dlugi = m->Proces({{s, 30}});
+    TProcesTech* krotki = m->Proces({{s, 10}});
+    m->Zlecenie({dlugi}, 0, 1000);
+    TZlecenieProd* przypiete = m->Zlecenie({krotki}, 0, 1000);
+    przypiete->StrategiaHarm = "Sideways";
+    TOperacjaZlec* oz = przypiete->ListaProcesowZ[0]->ListaOperacjiZ[0].get();
+    oz->DStMin = oz->DataStartMax = 20;
+    TZlecenieProd* nieznana = m->Zlecenie({krotki}, 0, 1000);
+    nieznana->StrategiaHarm = "";
+    THarm_RS& h = Buduj();
+    THPole* d = testmodel::Pole(h.ListaHZlecen[0].get());
+    THPole* k = testmodel::Pole(h.ListaHZlecen[1].get());
+    THPole* n = testmodel::Pole(h.ListaHZlecen[2].get());
+    EXPECT_EQ(k->ustalonyTRozp, 20);
+    EXPECT_EQ(d->ustalonyTRozp, 30);
+    EXPECT_FALSE(n->Ustawione);
+    EXPECT_EQ(przypiete->StrategiaHarm, "Sideways");
+    EXPECT_EQ(h.ListaHPolwgKolejnosciWstawiania, (std::vector<THPole*>{k, d}));
+    EXPECT_FALSE(OS().PlanowanieOperacjiPrzypietych);
+    EXPECT_FALSE(OS().PlanowanieOperacjiZablokowanych);
+}
+
+// A critical operation whose control point lies before its computed start gets the
+// remark and keeps the computed start.
+TEST_F(BuildPassOrders, ControlPointBeforeTheStartOfACriticalOperation) {
+    TStanowisko* s1 = m->Stanowisko();
+    TStanowisko* s2 = m->Stanowisko();
+    s2->BuforCzasowyPrzed = 3;
+    TProcesTech* p = m->Proces({{s1, 10}, {s2, 10}});
+    TZlecenieProd* z = m->Zlecenie({p}, 0, 1000);
+    TOperacjaZlec* oz = z->ListaProcesowZ[0]->ListaOperacjiZ[1].get();
+    oz->Krytyczna = true;
+    oz->PunktKontrolny = 4;
+    THarm_RS& h = Buduj();
+    EXPECT_EQ(testmodel::Pole(h.ListaHZlecen[0].get(), 1)->ustalonyTRozp, 13);
+    EXPECT_EQ(h.Uwagi, "\r\n przekroczona wartość z punktu kontrolnego wąskiego gardła");
+}
+
+// A process graph deeper than any call stack could walk recursively: a chain of
+// 20,000 processes, each the predecessor of the next, is placed end to end.
+TEST_F(BuildPassOrders, DeepProcessChainsAreWalkedWithoutRecursion) {
+    std::vector<TStanowisko*> st;
+    for (int i = 0; i < 50; ++i) st.push_back(m->Stanowisko());
+    const int n = 20000;
+    std::vector<TProcesTech*> procesy;
+    for (int i = 0; i < n; ++i) procesy.push_back(m->Proces({{st[i % 50], 1}}));
+    TZlecenieProd* z = m->Zlecenie(procesy, 0, MaxInt);
+    for (int i = 1; i < n; ++i)
+        testmodel::ModelTestowy::Poprzednik(z->ListaProcesowZ[i - 1].get(), z->ListaProcesowZ[i].get());
+    THarm_RS& h = Buduj();
+    THZlecenie* hz = h.ListaHZlecen[0].get();
+    EXPECT_TRUE(hz->Ustawione());
+    EXPECT_EQ(hz->Cj(), n);
+    EXPECT_EQ(hz->wHProcesuGlownego->ListaHPol[0]->ustalonyTRozp, n - 1);
+}
+
+}  // namespace
+}  // namespace zorv
