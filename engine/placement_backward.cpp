@@ -143,7 +143,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                         ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskBackward(whpo, true, false, false, ddo, &*ogr);
                         if (res.OK && res.poczatekTj >= ogr->tZak) {
                             r.TBegin = res.PoczatekTpz;
-                            c = SatSub(c, int64_t(res.tjZuzyty) + res.tpzZuzyty);
+                            c = SatSub(c, PracaPrzydzielona(res));
                             if (pierwsza) {
                                 r.TEnd = res.koniec;
                                 pierwsza = false;
@@ -192,7 +192,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                                 int32_t tjZ = res.tjZuzyty, tpzZ = res.tpzZuzyty;
                                 tjLeft -= tjZ;
                                 tpzLeft -= tpzZ;
-                                int64_t c1 = int64_t(c) - tjZ - tpzZ;
+                                int64_t c1 = int64_t(c) - PracaPrzydzielona(res);
                                 bool cos = tjZ > 0 || tpzZ > 0;
                                 if (cos && c1 < 1) {
                                     // Rule 2.6.
@@ -210,7 +210,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                                             whpo->PozWstaw = 231;
                                             whpo->PozOdniesienia = "2.3.b przed ograniczeniem, w całości lub końcówka, backward";
                                             whpo->Ustawione = true;
-                                            c = SatSub(c, int64_t(tjZ) + tpzZ);
+                                            c = SatSub(c, PracaPrzydzielona(res));
                                         } else {
                                             podzialOK = false;
                                         }
@@ -274,7 +274,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                     if (przyjete && res.OK && res.PoczatekTpz >= 0) {
                         if (pierwsza) r.TEnd = res.koniec;
                         r.TBegin = res.PoczatekTpz;
-                        c = SatSub(c, int64_t(res.tjZuzyty) + res.tpzZuzyty);
+                        c = SatSub(c, PracaPrzydzielona(res));
                         if (test) {
                             done = true;
                         } else {

@@ -249,7 +249,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                 int32_t tjZ = res.tjZuzyty, tpzZ = res.tpzZuzyty;
                                 tjLeft -= tjZ;
                                 tpzLeft -= tpzZ;
-                                int64_t c1 = int64_t(c) - tjZ - tpzZ;
+                                int64_t c1 = int64_t(c) - PracaPrzydzielona(res);
                                 bool cos = tjZ > 0 || tpzZ > 0;
                                 if (cos && c1 < 1) {
                                     // Rule 1.6: the rest fits before the constraint.
@@ -266,7 +266,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                             whpo->PozWstaw = 16;
                                             whpo->PozOdniesienia = r.opis;
                                             whpo->Ustawione = true;
-                                            c = SatSub(c, int64_t(tjZ) + tpzZ);
+                                            c = SatSub(c, PracaPrzydzielona(res));
                                         } else {
                                             done = false;
                                             podzialOK = false;
@@ -344,7 +344,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                 whpo->PozWstaw = 13;
                                 whpo->PozOdniesienia = r.opis;
                                 whpo->Ustawione = true;
-                                c = SatSub(c, int64_t(rc.tjZuzyty) + rc.tpzZuzyty);
+                                c = SatSub(c, PracaPrzydzielona(rc));
                             } else {
                                 done = false;
                             }
@@ -368,7 +368,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                             whpo->PozOdniesienia = "1.7. na koniec, pmtn/resum, minTRozp:" + std::to_string(minTRozp) +
                                                    ", whpoBP.tZak: " + std::to_string(od2) + ", b: " + std::to_string(b);
                             whpo->Ustawione = true;
-                            c = SatSub(c, int64_t(rc.tjZuzyty) + rc.tpzZuzyty);
+                            c = SatSub(c, PracaPrzydzielona(rc));
                         }
                     }
                 }

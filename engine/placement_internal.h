@@ -77,6 +77,12 @@ inline ParametryGrupy Parametry(const TPTGrupy* g, const TOperacjaTech* op) {
     return p;
 }
 
+// Work of a resource-level result as the box's remaining work counts it: the
+// processing of the group that took longest, plus the setup.
+inline int64_t PracaPrzydzielona(const ResultOf_whpo_tTrwania& r) {
+    return int64_t(std::max(r.tjZuzyty, r.tjZuzytyGrup)) + r.tpzZuzyty;
+}
+
 // Run-log helpers: nothing is built while the log is off.
 inline bool LogWlaczony() { return OS().Log_Rejestracja; }
 inline void Log(const char* s) {

@@ -1278,6 +1278,8 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
         }
     };
     if (c.OK) odczyt(true);
+    if (c.OK)
+        for (auto& g : c.mapa->ListaPTGrup) wynik.tjZuzytyGrup = std::max(wynik.tjZuzytyGrup, g->tj_BiezacyZuzyty);
     if (c.OK && !Podzielna(c.op) && whpo->wWariantu && wynik.tjZuzyty < whpo->wWariantu->t) c.OK = false;
     if (c.OK && !test) odczyt(false);
     if (c.OK && !test) {

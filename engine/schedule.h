@@ -272,6 +272,9 @@ struct ResultOf_whpo_tTrwania {
     int32_t koniec = 0;
     int32_t tjZuzyty = 0;
     int32_t tpzZuzyty = 0;
+    // The largest processing allocated within one group (workers of a competence
+    // group may need longer than the workstation): what a box's remaining work counts.
+    int32_t tjZuzytyGrup = 0;
     int32_t czasTrwania = 0;
     int32_t czasTrwaniaZTpz = 0;
     bool OK = false;

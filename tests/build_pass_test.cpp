@@ -128,6 +128,26 @@ TEST_F(BuildPass, TenRulesOnFt06AreCompleteAndFeasible) {
 }
 
 
+// Every rule builds a feasible schedule of a flexible job shop and of a plant with
+// shifts, efficiencies, alternatives, workers, setups, planned operations and backward
+// orders. Boxes that miss their windows may stay unplaced only when the schedule says
+// so in its remarks.
+TEST_F(BuildPass, RulesOnAFlexibleShopAndASyntheticPlantAreFeasible) {
+    for (const char* wejscie : {"mk01.json", "plant30.json"}) {
+        SCOPED_TRACE(wejscie);
+        TearDown();
+        SetUp();
+        Generuj(wejscie, "params_all_rules.json");
+        const auto& blh = Historia().BLH;
+        ASSERT_EQ(blh.size(), 10u);
+        for (const auto& wh : blh) {
+            SCOPED_TRACE(wh->NazwaAlgorytmu);
+            EXPECT_EQ(Naruszenia(*wh), std::vector<std::string>{});
+            EXPECT_FALSE(wh->CzesciowoUlozony);
+        }
+    }
+}
+
 // ---------------------------------------------------------------- single orders
 
 class BuildPassOrders : public testmodel::KnowledgeFixture {
