@@ -318,5 +318,25 @@ TEST_F(BuildPassOrders, DeepProcessChainsAreWalkedWithoutRecursion) {
     EXPECT_EQ(hz->wHProcesuGlownego->ListaHPol[0]->ustalonyTRozp, n - 1);
 }
 
+// The operation-level list rule is not available: its schedule places nothing and
+// says so, while the order-level list rule next to it builds normally.
+TEST_F(BuildPassOrders, OperationLevelListRuleSaysItIsNotAvailable) {
+    TStanowisko* s = m->Stanowisko();
+    m->Zlecenie({m->Proces({{s, 10}})}, 0, 1000);
+    for (auto& z : ProgramProdukcji().ListaZlecenP)
+        for (auto& oz : z->ListaProcesowZ[0]->ListaOperacjiZ) oz->DataStartMax = MaxInt;
+    auto& u = OS().UstawieniaINI;
+    u.Algorithm_List = true;
+    u.Algorithm_List_OP = true;
+    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().HarmonogramowanieZCreate();
+    const auto& blh = Historia().BLH;
+    ASSERT_EQ(blh.size(), 2u);
+    EXPECT_TRUE(blh[0]->ListaHZlecen[0]->Ustawione());
+    EXPECT_EQ(blh[0]->Uwagi, "");
+    EXPECT_FALSE(blh[1]->ListaHZlecen[0]->Ustawione());
+    EXPECT_EQ(blh[1]->Uwagi, "<br>Algorytm " + blh[1]->Algorytm->Name + " nie jest jeszcze dostępny.");
+}
+
 }  // namespace
 }  // namespace zorv
