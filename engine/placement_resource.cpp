@@ -397,9 +397,14 @@ TPTGrupy* GrupaWiodaca(const Ctx& c) {
     return r;
 }
 
+// A group's maximum time for the whole box: the requirement's own time, else the
+// operation's longest variant time, for every piece of the order (the groups allocate
+// LiczbaSztuk x t, so a time per piece would leave nothing to choose from whenever an
+// order has more than one piece).
 int32_t MaksymalnyCzasGrupy(const Ctx& c, const TPTGrupy* g) {
-    if (g->wk && g->wk->tWlasny >= 0) return g->wk->tWlasny;
-    return NajdluzszyCzasOperacji(c.op);
+    int64_t szt = c.whpo ? c.whpo->LiczbaSztuk() : 1;
+    if (g->wk && g->wk->tWlasny >= 0) return Clamp32(szt * g->wk->tWlasny);
+    return Clamp32(szt * NajdluzszyCzasOperacji(c.op));
 }
 
 // The processing allocated to the box (processing allocation step 6).

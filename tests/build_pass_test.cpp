@@ -338,5 +338,28 @@ TEST_F(BuildPassOrders, OperationLevelListRuleSaysItIsNotAvailable) {
     EXPECT_EQ(blh[1]->Uwagi, "<br>Algorytm " + blh[1]->Algorytm->Name + " nie jest jeszcze dostępny.");
 }
 
+// Transfer in lots of a 10-piece order after a 20-minute operation (t 2): a faster
+// successor starts so that it ends one last lot after its predecessor; a slower one
+// starts after the predecessor's last lot.
+TEST_F(BuildPassOrders, TransferInLotsStartsTheSuccessorByTheLastLot) {
+    struct Przypadek {
+        int32_t partia, t2, start;
+    };
+    for (Przypadek c : {Przypadek{4, 1, 12}, {4, 3, 4}, {10, 1, 20}}) {
+        SCOPED_TRACE(testing::Message() << "lot " << c.partia << ", t " << c.t2);
+        TearDown();
+        SetUp();
+        TStanowisko* s1 = m->Stanowisko();
+        TStanowisko* s2 = m->Stanowisko();
+        TZlecenieProd* z = m->Zlecenie({m->Proces({{s1, 2}, {s2, c.t2}})}, 0, 1000, 'p', 10);
+        z->RodzajPrzeplywu = 3;
+        z->LiczbaSztuk_wPartii = c.partia;
+        THarm_RS& h = Buduj();
+        ASSERT_EQ(h.ListaHZlecen.size(), 1u);
+        EXPECT_EQ(testmodel::Pole(h.ListaHZlecen[0].get(), 0)->tZak, 20);
+        EXPECT_EQ(testmodel::Pole(h.ListaHZlecen[0].get(), 1)->ustalonyTRozp, c.start);
+    }
+}
+
 }  // namespace
 }  // namespace zorv
