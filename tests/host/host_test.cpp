@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "zorv_Lib.h"
@@ -78,6 +81,60 @@ TEST_F(Host, NegativeLimitAndNullInputsAreHarmless) {
     auto fre = Sym<void (*)(char16_t*)>("FreePChar");
     fre(s);
     fre(reinterpret_cast<char16_t*>(n));
+}
+
+// A cyclic input: the worked example with the relations 101 -> 5000 -> 101.
+std::string CyclicInput() {
+    std::ifstream f(std::string(ZORV_TEST_DATA) + "/json_worked_example.json", std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::string text = ss.str();
+    const std::string empty = "\"id\":9,\"fields\":{\"OwnsObject\":true,\"Items\":[]}";
+    const std::string cyclic =
+        "\"id\":9,\"fields\":{\"OwnsObject\":true,\"Items\":["
+        "{\"type\":\"uStrukturaAPS.TRelacja\",\"id\":91,\"fields\":{\"OperacjaNad\":5000,\"OperacjaPod\":101,"
+        "\"Procent\":100,\"Opoznienie\":0,\"Typ\":0}},"
+        "{\"type\":\"uStrukturaAPS.TRelacja\",\"id\":92,\"fields\":{\"OperacjaNad\":101,\"OperacjaPod\":5000,"
+        "\"Procent\":100,\"Opoznienie\":0,\"Typ\":0}}]}";
+    size_t at = text.find(empty);
+    if (at != std::string::npos) text.replace(at, empty.size(), cyclic);
+    return text;
+}
+
+TEST_F(Host, RejectedInputReportReachesEveryGenerationExport) {
+    const std::string input = CyclicInput();
+    ASSERT_NE(input.find("\"id\":92"), std::string::npos);
+    Sym<void (*)(const char*)>("DaneWejscioweJSON")(input.c_str());
+    const std::string report = "Zbiór relacji nr 1<br>OperacjaPod (poprzednik) = <op>101";
+    const std::u16string reportW = u"Zbiór relacji nr 1<br>OperacjaPod (poprzednik) = <op>101";
+    auto fre = Sym<void (*)(char16_t*)>("FreePChar");
+
+    char* n = nullptr;
+    Sym<void (*)(char**)>("Generuj_AS")(&n);
+    ASSERT_NE(n, nullptr);
+    const std::string narrow(n);
+    EXPECT_NE(narrow.find("\"Nazwa\":\"nie wygenerowany\""), std::string::npos) << narrow;
+    EXPECT_NE(narrow.find(report), std::string::npos) << narrow;
+    EXPECT_EQ(narrow.find("Nie zostały zaplanowane"), std::string::npos);
+    fre(reinterpret_cast<char16_t*>(n));
+
+    char16_t* p = Sym<char16_t* (*)()>("Generuj_P")();
+    ASSERT_NE(p, nullptr);
+    const std::u16string wideP(p);
+    EXPECT_NE(wideP.find(u"nie wygenerowany"), std::u16string::npos);
+    EXPECT_NE(wideP.find(reportW), std::u16string::npos);
+    fre(p);
+
+    // Generuj_S adds the control check: every input operation is missing.
+    char16_t* s = nullptr;
+    Sym<void (*)(char16_t**)>("Generuj_S")(&s);
+    ASSERT_NE(s, nullptr);
+    const std::u16string wideS(s);
+    EXPECT_NE(wideS.find(u"nie wygenerowany"), std::u16string::npos);
+    EXPECT_NE(wideS.find(reportW), std::u16string::npos);
+    EXPECT_NE(wideS.find(u"<br>Nie zostały zaplanowane następujące operacje:<br> Operacja <op>101<br>"),
+              std::u16string::npos);
+    fre(s);
 }
 
 }  // namespace
