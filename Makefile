@@ -6,9 +6,9 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS       ?= 2
 PACKAGES   := cmake g++ make pkg-config nlohmann-json3-dev libpugixml-dev libssl-dev \
-              libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3
+              libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3 xz-utils
 
-.PHONY: all deps build test demo bench clean
+.PHONY: all deps build test demo bench bench-rules clean
 
 all: build
 
@@ -31,12 +31,37 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
+# The bundled plant: schedule it with the ten priority rules and five random orders, print
+# the summary table, write demo-out.json and check every schedule against the input.
+DEMO := examples/demo-plant.json
 demo: build
-	./$(BUILD)/cli/zorv --version
+	./$(BUILD)/cli/zorv schedule $(DEMO) --params examples/demo-params.json \
+	  --criteria examples/demo-criteria.json --summary -o demo-out.json
+	@echo "wrote demo-out.json"
+	@./$(BUILD)/cli/zorv check $(DEMO) demo-out.json || \
+	  echo "zorv check: the schedules above break the rules listed (demo-out.json is written)"
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZORV_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
+
+# The ten priority rules on ft10, la40, abz7, mk01-mk10 and synthetic plants of 500, 2,000
+# and 8,000 orders (bench/data, xz-compressed, unpacked into $(BENCH_BUILD)/data). Each
+# generation is limited to BENCH_MINUTES minutes (0: no limit); BENCH_RULES (a comma
+# list) and BENCH_INSTANCES narrow the run, e.g. make bench-rules BENCH_INSTANCES="ft10 mk01".
+BENCH_MINUTES   ?= 5
+BENCH_RULES     ?= WgListy,WgListyOdKonca,MinPriorytetu,MaxPriorytetu,EDD,LDD,LPT,SPT,RegGupty,RegPalmera
+BENCH_INSTANCES ?= ft10 la40 abz7 mk01 mk02 mk03 mk04 mk05 mk06 mk07 mk08 mk09 mk10 plant500 plant2000 plant8000
+bench-rules: deps
+	@command -v xz >/dev/null || { echo "bench-rules needs xz (apt-get install xz-utils)"; exit 1; }
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZORV_BENCH=ON >/dev/null
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target rules_table
+	@mkdir -p $(BENCH_BUILD)/data
+	@for i in $(BENCH_INSTANCES); do \
+	  [ -s $(BENCH_BUILD)/data/$$i.json ] || xz -dc bench/data/$$i.json.xz >$(BENCH_BUILD)/data/$$i.json || exit 1; \
+	done
+	./$(BENCH_BUILD)/bench/rules_table --best bench/data/best_known.json --minutes $(BENCH_MINUTES) \
+	  --rules $(BENCH_RULES) $(foreach i,$(BENCH_INSTANCES),$(BENCH_BUILD)/data/$(i).json)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)

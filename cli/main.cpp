@@ -4,19 +4,26 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "control/text.h"
 #include "control/version.h"
+#include "exchange/feasibility.h"
 #include "exchange/json_form.h"
 #include "exchange/records.h"
 #include "zorv_Lib.h"
@@ -25,7 +32,8 @@ namespace {
 
 // Exit codes.
 constexpr int kOk = 0;
-constexpr int kFailure = 1;  // a file cannot be read or written, or is not a valid document
+constexpr int kFailure = 1;  // a file cannot be read or written, is not a valid document, or
+                             // (zorv check) the schedules violate the input
 constexpr int kUsage = 2;    // the command line is wrong
 
 // The parameter document the CLI passes when no --params file is given: the ten
@@ -65,13 +73,14 @@ std::optional<Blad> ReadWholeFile(const std::string& path, std::string& out) {
     return std::nullopt;
 }
 
-enum class Dokument { Wejscie, Parametry, Kryteria };
+enum class Dokument { Wejscie, Parametry, Kryteria, Wyjscie };
 
 const char* TypeName(Dokument d) {
     switch (d) {
         case Dokument::Wejscie: return "uStrukturaAPS.TDaneWejsciowe";
         case Dokument::Parametry: return "uStrukturaAPS.TParametryHarmonogramu";
         case Dokument::Kryteria: return "uStrukturaAPS.TKryteriaOcen";
+        case Dokument::Wyjscie: return "uStrukturaAPS.TDaneWyjsciowe";
     }
     return "";
 }
@@ -106,6 +115,7 @@ std::optional<Blad> LoadDocument(const std::string& path, Dokument d, std::strin
         case Dokument::Wejscie: ok = zorv::json::CzytajDaneWejsciowe(text, &b) != nullptr; break;
         case Dokument::Parametry: ok = zorv::json::CzytajParametry(text, &b) != nullptr; break;
         case Dokument::Kryteria: ok = zorv::json::CzytajKryteria(text, &b) != nullptr; break;
+        case Dokument::Wyjscie: ok = zorv::json::CzytajDaneWyjsciowe(text, &b) != nullptr; break;
     }
     if (!ok) return Blad{kFailure, path + ": " + Describe(b, d)};
     // The exports take zero-terminated text: a zero byte would cut the document short.
@@ -141,12 +151,109 @@ std::optional<Blad> WriteWholeFile(const std::string& path, const std::string& t
     return std::nullopt;
 }
 
+// Shows the elapsed time of a long generation on stderr: nothing during the first second,
+// then one line rewritten every second, erased at the end. Only when stderr is a terminal.
+class Progress {
+public:
+    Progress() {
+        if (!isatty(STDERR_FILENO)) return;
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~Progress() {
+        if (!thread_.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            done_ = true;
+        }
+        cv_.notify_all();
+        thread_.join();
+    }
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+private:
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool done_ = false;
+    std::thread thread_;
+
+    void Run() {
+        auto start = std::chrono::steady_clock::now();
+        bool shown = false;
+        std::unique_lock<std::mutex> lock(m_);
+        for (int seconds = 1;; ++seconds) {
+            if (cv_.wait_until(lock, start + std::chrono::seconds(seconds), [this] { return done_; })) break;
+            std::fprintf(stderr, "\rzorv: scheduling ... %d s", seconds);
+            std::fflush(stderr);
+            shown = true;
+        }
+        if (shown) {
+            std::fputs("\r\033[K", stderr);
+            std::fflush(stderr);
+        }
+    }
+};
+
+// Width of a UTF-8 text on a terminal, counted in code points.
+size_t Width(std::string_view s) {
+    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+// A table with a header row; columns listed in `right` are aligned to the right.
+std::string Table(const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& right) {
+    std::vector<size_t> w(right.size(), 0);
+    for (const auto& r : rows)
+        for (size_t i = 0; i < r.size() && i < w.size(); ++i) w[i] = std::max(w[i], Width(r[i]));
+    std::string out;
+    for (const auto& r : rows) {
+        std::string line;
+        for (size_t i = 0; i < r.size() && i < w.size(); ++i) {
+            std::string pad(w[i] - Width(r[i]), ' ');
+            if (i) line += "  ";
+            line += right[i] ? pad + r[i] : r[i] + pad;
+        }
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line + '\n';
+    }
+    return out;
+}
+
+// Notes of a schedule: the pieces of Uwagi between "<br>" markers that hold more than blanks.
+int CountNotes(std::string_view uwagi) {
+    int n = 0;
+    size_t from = 0;
+    while (true) {
+        size_t at = uwagi.find("<br>", from);
+        std::string_view piece = uwagi.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        if (piece.find_first_not_of(" \t\r\n") != std::string_view::npos) ++n;
+        if (at == std::string_view::npos) break;
+        from = at + 4;
+    }
+    return n;
+}
+
+// The summary table of an output document: one row per schedule.
+std::string Summary(const zorv::TDaneWyjsciowe& wy) {
+    std::vector<std::vector<std::string>> rows = {{"#", "schedule", "Cmax", "Tsum", "U", "notes", "correct", "partial"}};
+    int i = 0;
+    for (const auto& h : zorv::ItemsOf(wy.Harmonogramy)) {
+        if (!h) continue;
+        const zorv::TWskazniki* w = h->Wskazniki.get();
+        auto num = [w](int32_t v) { return w ? std::to_string(v) : std::string("-"); };
+        rows.push_back({std::to_string(++i), OneLine(h->Nazwa), num(w ? w->Cmax : 0), num(w ? w->Tsum : 0),
+                        num(w ? w->U : 0), std::to_string(CountNotes(h->Uwagi)), h->Poprawnosc ? "yes" : "no",
+                        h->Czesciowy ? "yes" : "no"});
+    }
+    return Table(rows, {true, false, true, true, true, true, false, false});
+}
+
 struct ScheduleOptions {
     std::string input;
     std::string params;
     std::string criteria;
     int32_t minutes = 0;
     std::string output;
+    bool summary = false;
 };
 
 // `zorv schedule`: check every document, then call the exports in the host's order.
@@ -168,7 +275,13 @@ int Schedule(const ScheduleOptions& o) {
     ParametryHarmJSON(params.c_str());
     if (!o.criteria.empty()) KryteriaHarmJSON(criteria.c_str());
     MaksymalnyCzasGenerowania(o.minutes);
-    char16_t* wynik = Generuj_P();
+    char16_t* wynik = nullptr;
+    {
+        Progress progress;
+        // The checked generation: planned times are compared with the input and
+        // operations left out are named in the schedules' notes.
+        Generuj_S(&wynik);
+    }
     if (!wynik) return fail({kFailure, "the library returned no output document"});
     std::string out;
     try {
@@ -179,14 +292,60 @@ int Schedule(const ScheduleOptions& o) {
     }
     FreePChar(wynik);
 
-    if (o.output.empty()) {
+    if (!o.output.empty()) {
+        if (auto e = WriteWholeFile(o.output, out)) return fail(*e);
+    } else if (!o.summary) {
         std::cout << out << '\n';
-        std::cout.flush();
-        if (!std::cout) return fail({kFailure, "cannot write the output document to the standard output"});
-        return kOk;
     }
-    if (auto e = WriteWholeFile(o.output, out)) return fail(*e);
+    if (o.summary) {
+        zorv::json::Blad b;
+        auto wy = zorv::json::CzytajDaneWyjsciowe(out, &b);
+        if (!wy) return fail({kFailure, "the library's output document cannot be read: " + OneLine(b.opis)});
+        std::cout << Summary(*wy);
+    }
+    std::cout.flush();
+    if (!std::cout) return fail({kFailure, "cannot write to the standard output"});
     return kOk;
+}
+
+// `zorv check`: reads both documents and reports every violation of every schedule.
+int Check(const std::string& inputPath, const std::string& outputPath) {
+    auto fail = [](const Blad& b) {
+        std::cerr << "zorv: " << b.message << '\n';
+        return b.code;
+    };
+    std::string text;
+    zorv::json::Blad b;
+    if (auto e = ReadWholeFile(inputPath, text)) return fail(*e);
+    auto we = zorv::json::CzytajDaneWejsciowe(text, &b);
+    if (!we) return fail({kFailure, inputPath + ": " + Describe(b, Dokument::Wejscie)});
+    if (auto e = ReadWholeFile(outputPath, text)) return fail(*e);
+    auto wy = zorv::json::CzytajDaneWyjsciowe(text, &b);
+    if (!wy) return fail({kFailure, outputPath + ": " + Describe(b, Dokument::Wyjscie)});
+
+    auto reports = zorv::feasibility::Check(*we, *wy);
+    size_t total = 0, faulty = 0, n = 0;
+    for (const auto& r : reports) {
+        ++n;
+        std::cout << n << " \"" << OneLine(r.name) << "\": ";
+        if (r.violations.empty()) {
+            std::cout << "feasible\n";
+            continue;
+        }
+        ++faulty;
+        total += r.violations.size();
+        std::cout << r.violations.size() << (r.violations.size() == 1 ? " violation\n" : " violations\n");
+        for (const auto& v : r.violations)
+            std::cout << "  " << zorv::feasibility::KindName(v.kind) << ": " << OneLine(v.text) << '\n';
+    }
+    if (faulty == 0)
+        std::cout << n << (n == 1 ? " schedule" : " schedules") << ", no violation\n";
+    else
+        std::cout << n << (n == 1 ? " schedule" : " schedules") << ", " << total
+                  << (total == 1 ? " violation" : " violations") << " in " << faulty << '\n';
+    std::cout.flush();
+    if (!std::cout) return fail({kFailure, "cannot write to the standard output"});
+    return faulty == 0 ? kOk : kFailure;
 }
 
 }  // namespace
@@ -196,8 +355,8 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("zorv ") + ZORV_VERSION);
     app.require_subcommand(0, 1);
     const char* exitCodes =
-        "Exit codes: 0 success; 1 a file cannot be read or written, or is not a valid document;\n"
-        "2 the command line is wrong.";
+        "Exit codes: 0 success; 1 a file cannot be read or written, or is not a valid document,\n"
+        "or (zorv check) a schedule violates the input; 2 the command line is wrong.";
     app.footer(exitCodes);
 
     ScheduleOptions so;
@@ -213,10 +372,13 @@ int main(int argc, char** argv) {
         ->type_name("N");
     schedule->add_option("-o,--output", so.output, "write the output document here instead of to stdout")
         ->type_name("OUT.json");
+    schedule->add_flag("--summary", so.summary,
+                       "print a table of the schedules on stdout (the document then goes only to -o)");
     schedule->footer(std::string(
         "Reads the documents (JSON, UTF-8), checks each of them, then calls the library as a host\n"
         "does: DaneWejscioweJSON, ParametryHarmJSON, KryteriaHarmJSON (only with --criteria),\n"
-        "MaksymalnyCzasGenerowania, Generuj_P, FreePChar. The output document\n"
+        "MaksymalnyCzasGenerowania, Generuj_S (the generation with the check of planned times\n"
+        "against the input), FreePChar. The output document\n"
         "(uStrukturaAPS.TDaneWyjsciowe) is written as UTF-8: to stdout followed by a newline, or\n"
         "byte for byte to OUT.json. A problem with a file is reported on one line naming the file,\n"
         "and the library is not called.\n"
@@ -224,7 +386,38 @@ int main(int argc, char** argv) {
         "Without --params the CLI selects the rules itself: it passes a parameter document with the\n"
         "ten priority rules WgListy, WgListyOdKonca, MinPriorytetu, MaxPriorytetu, EDD, LDD, LPT,\n"
         "SPT, RegGupty and RegPalmera on and the pseudo-random rule Losowe off.\n"
-        "Without --criteria the criteria weights keep the library's defaults.\n\n") + exitCodes);
+        "Without --criteria the criteria weights keep the library's defaults.\n"
+        "\n"
+        "--summary prints one row per schedule: its name, makespan Cmax, total tardiness Tsum,\n"
+        "number of late orders U, number of notes (the pieces of Uwagi between \"<br>\" markers\n"
+        "that hold more than blanks), and whether it is marked correct (Poprawnosc) and partial\n"
+        "(Czesciowy); \"-\" where a schedule has no indicators. With --summary and without -o the\n"
+        "output document is not printed.\n"
+        "While a generation runs longer than a second, its elapsed time is shown on stderr when\n"
+        "stderr is a terminal.\n\n") + exitCodes);
+
+    std::string checkInput, checkOutput;
+    CLI::App* check = app.add_subcommand(
+        "check", "Check every schedule of an output document against its input (zorv check --help)");
+    check->add_option("INPUT", checkInput, "input document (uStrukturaAPS.TDaneWejsciowe)")->required();
+    check->add_option("OUTPUT", checkOutput, "output document (uStrukturaAPS.TDaneWyjsciowe)")->required();
+    check->footer(std::string(
+        "Prints one line per schedule, \"feasible\" or the number of violations followed by one\n"
+        "indented line per violation (kind: what, where, when), then a total. Kinds:\n"
+        "  missing    an operation to plan is absent and the schedule does not say so\n"
+        "             (Poprawnosc false, Czesciowy true or a note naming <op>Id)\n"
+        "  foreign    an operation that is not in the input, or a resource none of its groups names\n"
+        "  malformed  an occupation that ends before it starts\n"
+        "  capacity   a resource carries more occupations than its capacity (Pojemnosc; 1 without\n"
+        "             a calendar record), host-planned operations included\n"
+        "  calendar   an occupation outside its resource's free periods (a resource named in a\n"
+        "             group without a calendar record never works)\n"
+        "  relation   a successor starts before its predecessor releases it (percentage, delay)\n"
+        "  start-min  an operation starts before its DataStartMin or before time zero\n"
+        "  start-max  an operation starts after its DataStartMax and the schedule does not say so\n"
+        "  work       setup or processing consumed through a group outside its resources' times\n"
+        "  lateness   a schedule marked correct ends after DataStop or has a late order\n\n") +
+                  exitCodes + "\nExit code 1 with the list on stdout: violations; with one line on stderr: a bad file.");
 
     try {
         app.parse(argc, argv);
@@ -235,11 +428,12 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "zorv: " << OneLine(e.what()) << " (see zorv" << (schedule->parsed() ? " schedule" : "")
-                  << " --help)\n";
+        const char* sub = schedule->parsed() ? " schedule" : check->parsed() ? " check" : "";
+        std::cerr << "zorv: " << OneLine(e.what()) << " (see zorv" << sub << " --help)\n";
         return kUsage;
     }
     if (schedule->parsed()) return Schedule(so);
+    if (check->parsed()) return Check(checkInput, checkOutput);
     std::cout << app.help();
     return kOk;
 }

@@ -174,5 +174,75 @@ sed 's/"Czas":60/"Czaś":60/' input.json >"błąd.json"
 expect_error 1 "błąd.json" schedule "błąd.json"
 grep -q "Czaś" err.txt && ok || bad "unknown Polish field not named: $(cat err.txt)"
 
+# ---------------------------------------------------------------- zorv check
+
+# Hand-made output documents for input.json: operation 101 on resource 5 with its setup,
+# once inside the working time [0, 600) and once running past its end.
+output_doc() {  # output_doc START POPRAWNOSC
+    local a=$1 b=$(($1 + 10)) c=$(($1 + 70))
+    printf '%s' '{"type":"uStrukturaAPS.TDaneWyjsciowe","id":1,"fields":{"Harmonogramy":{"type":"JSONSerializer.TSTObjectList","id":2,"fields":{"OwnsObject":true,"Items":[{"type":"uStrukturaAPS.THarmonogram","id":3,"fields":{"Nazwa":"Reguła","Operacje":{"type":"JSONSerializer.TSTObjectList","id":4,"fields":{"OwnsObject":true,"Items":[{"type":"uStrukturaAPS.TOperacjaWy","id":5,"fields":{"Id":101,"Zasoby":{"type":"JSONSerializer.TSTObjectList","id":6,"fields":{"OwnsObject":true,"Items":['
+    printf '{"type":"uStrukturaAPS.TZasobWy","id":7,"fields":{"Id":5,"IdGrupy":1,"DataStart":%d,"DataStop":%d,"TjZuzyty":0,"TpzZuzyty":10,"Poprawnosc":true,"Uwagi":""}},' "$a" "$b"
+    printf '{"type":"uStrukturaAPS.TZasobWy","id":8,"fields":{"Id":5,"IdGrupy":1,"DataStart":%d,"DataStop":%d,"TjZuzyty":60,"TpzZuzyty":0,"Poprawnosc":true,"Uwagi":""}}' "$b" "$c"
+    printf ']}},"Poprawnosc":true,"Uwagi":""}}]}},"Poprawnosc":%s,"Czesciowy":false,"Uwagi":"","Wskazniki":{"type":"uStrukturaAPS.TWskazniki","id":9,"fields":{"Cmax":%d,"Csr":0,"Fmax":0,"Fsr":0,"Fsum":0,"Lmax":0,"Lsr":0,"Tmax":0,"Tsr":0,"Tsum":0,"Emax":0,"Esr":0,"U":0}}}}]}}}}' "$2" "$c"
+}
+output_doc 0 true >feasible.json
+output_doc 570 false >late.json
+
+run check input.json feasible.json
+[ "$rc" -eq 0 ] && ok || bad "check feasible.json: exit code $rc: $(cat out.txt err.txt)"
+grep -q '^1 "Reguła": feasible$' out.txt && grep -q '^1 schedule, no violation$' out.txt && ok ||
+    bad "check feasible.json: unexpected report: $(cat out.txt)"
+[ ! -s err.txt ] && ok || bad "check feasible.json: wrote to stderr: $(cat err.txt)"
+
+run check input.json late.json
+[ "$rc" -eq 1 ] && ok || bad "check late.json: exit code $rc, expected 1"
+grep -q '^1 "Reguła": 1 violation$' out.txt &&
+    grep -qF '  calendar: operation 101 on resource 5 occupies [580, 640), which overlaps the non-working time [600, 2147483647) of the resource' out.txt &&
+    grep -q '^1 schedule, 1 violation in 1$' out.txt && ok || bad "check late.json: unexpected report: $(cat out.txt)"
+[ ! -s err.txt ] && ok || bad "check late.json: wrote to stderr: $(cat err.txt)"
+
+# The schedules of the library pass the check (they hold no operation the input lacks).
+run check input.json result.json
+[ "$rc" -eq 0 ] && ok || bad "check result.json: exit code $rc: $(cat out.txt err.txt)"
+
+expect_error 2 "OUTPUT" check input.json
+expect_error 2 "INPUT" check
+expect_error 2 "third.json" check input.json feasible.json third.json
+expect_error 1 "missing.json" check missing.json feasible.json
+expect_error 1 "missing.json" check input.json missing.json
+expect_error 1 "cut.json" check input.json cut.json
+expect_error 1 "feasible.json" check feasible.json feasible.json
+grep -q "TDaneWejsciowe" err.txt && ok || bad "check with two outputs: the expected type is not named: $(cat err.txt)"
+expect_error 1 "input.json" check input.json input.json
+grep -q "TDaneWyjsciowe" err.txt && ok || bad "check with two inputs: the expected type is not named: $(cat err.txt)"
+
+# ---------------------------------------------------------------- zorv schedule --summary
+
+run schedule input.json --params params.json --summary
+[ "$rc" -eq 0 ] && ok || bad "--summary: exit code $rc: $(cat err.txt)"
+[ ! -s err.txt ] && ok || bad "--summary: wrote to stderr (not a terminal): $(cat err.txt)"
+# A header and one row per schedule (two rules selected), the document not printed.
+[ "$(wc -l <out.txt)" -eq 3 ] && ok || bad "--summary: expected 3 lines: $(cat out.txt)"
+head -1 out.txt | grep -qE '^ *# +schedule +Cmax +Tsum +U +notes +correct +partial$' && ok ||
+    bad "--summary: header: $(head -1 out.txt)"
+grep -qE '^ *1 +List ' out.txt && grep -qE '^ *2 +EDD ' out.txt && ok || bad "--summary: rows: $(cat out.txt)"
+# The columns line up: every row is as wide as the header, or narrower only by trailing blanks.
+awk 'NR == 1 { w = index($0, "Cmax") + 3 } NR > 1 && substr($0, w, 1) == " " { exit 1 }' out.txt && ok ||
+    bad "--summary: Cmax column not right-aligned: $(cat out.txt)"
+
+run schedule input.json --params params.json --summary -o summary-out.json
+[ "$rc" -eq 0 ] && is_json summary-out.json && [ "$(wc -l <out.txt)" -eq 3 ] && ok ||
+    bad "--summary -o: exit code $rc: $(cat out.txt err.txt)"
+
+# A rejected input gives the placeholder schedule, whose notes are the parts of the cycle
+# report (the heading, the set number and one line per relation of the cycle) and the
+# check of planned times: the heading of the list of operations not planned and the list.
+rel='{"type":"uStrukturaAPS.TRelacja","id":%d,"fields":{"OperacjaNad":%d,"OperacjaPod":%d,"Procent":100,"Opoznienie":0,"Typ":0}}'
+cycle="$(printf "$rel,$rel" 90 102 101 91 101 102)"
+sed "s/\"id\":11,\"fields\":{\"OwnsObject\":true,\"Items\":\[\]}/\"id\":11,\"fields\":{\"OwnsObject\":true,\"Items\":[$cycle]}/" input.json >cycle.json
+run schedule cycle.json --summary
+[ "$rc" -eq 0 ] && ok || bad "--summary of a rejected input: exit code $rc: $(cat err.txt)"
+grep -qE '^ *1 +nie wygenerowany +- +- +- +6 +no +no$' out.txt && ok || bad "--summary of a rejected input: $(cat out.txt)"
+
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

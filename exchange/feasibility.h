@@ -1,0 +1,66 @@
+// Feasibility check of an output document against the input document it was built from.
+//
+// The check looks only at the two documents, never at the engine, and keeps to what the
+// input makes certain, so that every violation it reports is a real fault of the schedule:
+//
+// - Missing: every operation to plan appears in every schedule, unless the schedule says
+//   that it is incomplete (Poprawnosc false, Czesciowy true, or a note naming "<op>Id").
+// - Foreign: every output operation is an operation to plan of the input, and every
+//   occupation is on a resource named in one of that operation's groups (dependent groups
+//   included).
+// - Malformed: an occupation does not end before it starts.
+// - Capacity: at no moment does a resource carry more occupations than its capacity
+//   (Pojemnosc of its calendar record, 1 without one). Occupations of all operations of
+//   the schedule count, and so do the host-planned operations of the input; a moment where
+//   only host-planned operations overload a resource is the host's affair and not reported.
+//   A resource identifier means one resource wherever it is used.
+// - Calendar: occupations lie in the working time of their resource. A calendar record
+//   gives the non-working time the way the model reads it: the gap before each free period
+//   that starts after the previous record's end, and everything from the end of the last
+//   record on. A resource named in a group without a calendar record never works. Resources
+//   met only in host-planned operations have no limit.
+// - Relation: for each pair of operations to plan joined by a relation (the first relation
+//   of the pair counts), with percentage p and delay d: at p = 100 the successor starts no
+//   earlier than the predecessor's end + d; above 100 additionally no earlier than
+//   (p − 100)% of the predecessor's processing time after that end (the least time of the
+//   resources it used, rounded down); below 100 no earlier than the predecessor's start + d.
+//   An operation starts with its first occupation (setup included) and ends with its last.
+// - StartMin: no operation starts before its DataStartMin or before time zero (orders of
+//   the input are released at 0).
+// - StartMax: an operation that starts after its DataStartMax is reported by the schedule
+//   (Poprawnosc false or a note naming "<op>Id").
+// - Work: per group of an operation's input groups that has resources, the setup and
+//   processing consumed through that group (IdGrupy) lie within the least and greatest
+//   times of its resources, scaled by Min and Max (Min not applied with WydajnoscAuto); the
+//   processing is checked for the leading group only, or for every group when there is none.
+// - Lateness: a schedule marked correct (Poprawnosc true) has no occupation ending after
+//   the input's DataStop and no order of the input whose operations end after its due date.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "exchange/records.h"
+
+namespace zorv::feasibility {
+
+enum class Kind { Missing, Foreign, Malformed, Capacity, Calendar, Relation, StartMin, StartMax, Work, Lateness };
+
+// Short lower-case name of a kind ("capacity", "start-min" ...), used in the texts.
+const char* KindName(Kind k);
+
+struct Violation {
+    Kind kind;
+    std::string text;  // one line in English naming the operation, resource and times
+};
+
+struct ScheduleReport {
+    std::string name;  // Nazwa of the schedule
+    std::vector<Violation> violations;
+};
+
+// One report per output schedule, in document order. Absent lists count as empty; nothing
+// in either document can make the check fail, loop or recurse deeply.
+std::vector<ScheduleReport> Check(const TDaneWejsciowe& input, const TDaneWyjsciowe& output);
+
+}  // namespace zorv::feasibility
