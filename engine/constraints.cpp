@@ -42,42 +42,6 @@ std::optional<THPole_B> PolaczBackward(std::optional<THPole_B> a, std::optional<
     return k;
 }
 
-// First interval of `l` (in time order) with tZak > od, tRozp < limit and free
-// capacity P - op - kal below Lmin.
-std::optional<THPole_B> SzukajForward(const ListaZajetosci& l, int32_t od, int64_t limit, int64_t P, int32_t Lmin) {
-    const auto& L = l.Przedzialy();
-    for (size_t i = l.PierwszyKonczacySiePo(od); i < L.size(); ++i) {
-        const THPole_B& b = L[i];
-        if (b.tRozp >= limit) break;
-        if (P - b.LiczbaZajPrzezOp - b.LiczbaZajPrzezKal < Lmin) {
-            THPole_B c = b;
-            c.ResumPossible = P - b.LiczbaZajPrzezOp >= Lmin;
-            return c;
-        }
-    }
-    return std::nullopt;
-}
-
-// Last interval of `l` with tRozp < przed, tZak > limit and too little free capacity.
-std::optional<THPole_B> SzukajBackward(const ListaZajetosci& l, int32_t przed, int64_t limit, int64_t P,
-                                       int32_t Lmin) {
-    const auto& L = l.Przedzialy();
-    if (L.empty() || przed <= 0) return std::nullopt;
-    size_t k = l.Indeks(przed - 1);
-    if (k >= L.size()) k = L.size() - 1;
-    for (size_t i = k + 1; i-- > 0;) {
-        const THPole_B& b = L[i];
-        if (b.tZak <= limit) break;
-        if (b.tRozp >= przed) continue;
-        if (P - b.LiczbaZajPrzezOp - b.LiczbaZajPrzezKal < Lmin) {
-            THPole_B c = b;
-            c.ResumPossible = P - b.LiczbaZajPrzezOp >= Lmin;
-            return c;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------------ work already done
@@ -208,61 +172,174 @@ std::optional<PotrzebaGrupy> PotrzebaGrupyKompetencji(const THarm_RS& wh, const 
 
 }  // namespace
 
-std::optional<THPole_B> THarm_RS::WyznaczNajblizszeOgraniczenieDlaHPolaForward(THPole* whpo, THStanowisko*,
-                                                                              int32_t od) const {
+namespace placement {
+
+SzukaczOgraniczen::SzukaczOgraniczen(const THarm_RS& wh, THPole* whpo) {
     const TOperacjaTech* op = OpTech(whpo);
-    if (!whpo || !op) return std::nullopt;
-    std::optional<THPole_B> wynik;
+    if (!whpo || !op) return;
     // 1. The workstation group.
-    if (auto n = PotrzebaGrupyStanowisk(*this, whpo, op))
-        wynik = SzukajForward(ListaZajetosciGrupyHStanowisk, od, int64_t(od) + n->reszta, n->P, n->Lmin);
+    if (auto n = PotrzebaGrupyStanowisk(wh, whpo, op))
+        g_.push_back({wh.WidokGrupyStanowiskDoOdczytu(), n->reszta, n->P, n->Lmin, std::nullopt});
     // 2. The selected competence groups.
     if (OS().UstawieniaINI.UseHRPlanning) {
-        for (const TKompetencja* k : ListaWybranychKompetencji) {
-            THGrupaKompetencji* g = k ? HGrupaKompetencji(k->wGrupyKompetencji) : nullptr;
+        for (const TKompetencja* k : wh.ListaWybranychKompetencji) {
+            THGrupaKompetencji* g = k ? wh.HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji) : nullptr;
             if (!g) continue;
-            if (auto n = PotrzebaGrupyKompetencji(*this, whpo, k, g))
-                wynik = PolaczForward(wynik, SzukajForward(g->Zajetosc, od, int64_t(od) + n->reszta, n->P, n->Lmin));
+            if (auto n = PotrzebaGrupyKompetencji(wh, whpo, k, g))
+                g_.push_back({g->Widok ? *g->Widok : WidokZajetosci(&g->Zajetosc), n->reszta, n->P, n->Lmin,
+                              std::nullopt});
         }
     }
+}
+
+// Places the group's cursor on the interval containing t: a few steps from where it is,
+// else a binary search. False when the view has no interval there.
+bool SzukaczOgraniczen::Ustaw(Grupa& g, int32_t t) {
+    if (!g.k) {
+        g.k.emplace(g.widok);
+        return g.k->Ustaw(t);
+    }
+    for (int n = 0; n < 3; ++n) {
+        const THPole_B& b = g.k->Biezacy();
+        if (b.tRozp <= t && t < b.tZak) return true;
+        if (!(b.tZak <= t ? g.k->Nastepny() : g.k->Poprzedni())) break;
+    }
+    return g.k->Ustaw(t);
+}
+
+// First interval of the group with tZak > od, tRozp < od + reszta and free capacity
+// P - op - kal below Lmin.
+std::optional<THPole_B> SzukaczOgraniczen::Forward(Grupa& g, int32_t od) {
+    if (od >= MaxInt || !Ustaw(g, std::max(od, 0))) return std::nullopt;
+    const int64_t limit = int64_t(od) + g.reszta;
+    do {
+        const THPole_B& b = g.k->Biezacy();
+        if (b.tRozp >= limit) break;
+        if (g.P - b.LiczbaZajPrzezOp - b.LiczbaZajPrzezKal < g.Lmin) {
+            THPole_B c = b;
+            c.ResumPossible = g.P - b.LiczbaZajPrzezOp >= g.Lmin;
+            return c;
+        }
+    } while (g.k->Nastepny());
+    return std::nullopt;
+}
+
+// Last interval of the group with tRozp < przed, tZak > przed - reszta and too little
+// free capacity.
+std::optional<THPole_B> SzukaczOgraniczen::Backward(Grupa& g, int32_t przed) {
+    if (przed <= 0 || !Ustaw(g, przed - 1)) return std::nullopt;
+    const int64_t limit = int64_t(przed) - g.reszta;
+    do {
+        const THPole_B& b = g.k->Biezacy();
+        if (b.tZak <= limit) break;
+        if (b.tRozp >= przed) continue;
+        if (g.P - b.LiczbaZajPrzezOp - b.LiczbaZajPrzezKal < g.Lmin) {
+            THPole_B c = b;
+            c.ResumPossible = g.P - b.LiczbaZajPrzezOp >= g.Lmin;
+            return c;
+        }
+    } while (g.k->Poprzedni());
+    return std::nullopt;
+}
+
+// Jumping over a group's busy intervals needs: a window of at least one unit (then the
+// group blocks time t exactly when its interval containing t lacks capacity), members
+// seen as they are (no slots added since the view), each with its index of free
+// intervals, and "every member full" implying "the group lacks capacity".
+bool SzukaczOgraniczen::MoznaSkakac(const Grupa& g) {
+    if (g.reszta < 1 || g.widok.Gotowa()) return false;
+    int64_t pelne = 0;
+    for (const WidokZajetosci::Skladnik& s : g.widok.Skladniki()) {
+        const ListaZajetosci& l = *s.lista;
+        if (l.Pusta() || !l.ProgWolnych()) return false;
+        if (l.Rodowod() != s.rodowod || l.Dziennik().size() != s.dlugosc) return false;
+        pelne += int64_t(*l.ProgWolnych()) + 1;
+    }
+    return g.P - pelne < g.Lmin;
+}
+
+// The first time from t on at which the group's interval has enough capacity (MaxInt
+// when none). Between a busy interval and the next time some member has a free
+// interval every member is full, so the group lacks capacity there.
+int32_t SzukaczOgraniczen::KoniecBlokady(Grupa& g, int32_t t) {
+    while (t < MaxInt) {
+        if (!Ustaw(g, t)) return t;
+        const THPole_B& b = g.k->Biezacy();
+        if (!(g.P - b.LiczbaZajPrzezOp - b.LiczbaZajPrzezKal < g.Lmin)) return t;
+        int32_t nast = MaxInt;
+        for (const WidokZajetosci::Skladnik& s : g.widok.Skladniki()) {
+            const ListaZajetosci& l = *s.lista;
+            size_t j = l.Indeks(t);
+            size_t n = l.NastepnyWolny(j);
+            int32_t kand = n >= l.Rozmiar() ? MaxInt : (n == j ? b.tZak : l[n].tRozp);
+            nast = std::min(nast, kand);
+        }
+        t = std::max(nast, b.tZak);
+    }
+    return MaxInt;
+}
+
+std::optional<int32_t> SzukaczOgraniczen::KoniecBlokadForward(int32_t od) {
+    if (od < 0) return std::nullopt;
+    for (const Grupa& g : g_)
+        if (!MoznaSkakac(g)) return std::nullopt;
+    int32_t t = od;
+    for (bool zmiana = true; zmiana && t < MaxInt;) {
+        zmiana = false;
+        for (Grupa& g : g_) {
+            int32_t e = KoniecBlokady(g, t);
+            if (e > t) {
+                t = e;
+                zmiana = true;
+            }
+        }
+    }
+    return t;
+}
+
+std::optional<THPole_B> SzukaczOgraniczen::Forward(int32_t od) {
+    std::optional<THPole_B> wynik;
+    for (size_t i = 0; i < g_.size(); ++i)
+        wynik = i == 0 ? Forward(g_[i], od) : PolaczForward(wynik, Forward(g_[i], od));
     return wynik;
+}
+
+std::optional<THPole_B> SzukaczOgraniczen::Backward(int32_t przed) {
+    std::optional<THPole_B> wynik;
+    for (size_t i = 0; i < g_.size(); ++i)
+        wynik = i == 0 ? Backward(g_[i], przed) : PolaczBackward(wynik, Backward(g_[i], przed));
+    return wynik;
+}
+
+}  // namespace placement
+
+std::optional<THPole_B> THarm_RS::WyznaczNajblizszeOgraniczenieDlaHPolaForward(THPole* whpo, THStanowisko*,
+                                                                              int32_t od) const {
+    return SzukaczOgraniczen(*this, whpo).Forward(od);
 }
 
 std::optional<THPole_B> THarm_RS::WyznaczNajblizszeOgraniczenieDlaHPolaBackward(THPole* whpo, THStanowisko*,
                                                                                int32_t przed, bool) const {
-    const TOperacjaTech* op = OpTech(whpo);
-    if (!whpo || !op) return std::nullopt;
-    std::optional<THPole_B> wynik;
-    if (auto n = PotrzebaGrupyStanowisk(*this, whpo, op))
-        wynik = SzukajBackward(ListaZajetosciGrupyHStanowisk, przed, int64_t(przed) - n->reszta, n->P, n->Lmin);
-    if (OS().UstawieniaINI.UseHRPlanning) {
-        for (const TKompetencja* k : ListaWybranychKompetencji) {
-            THGrupaKompetencji* g = k ? HGrupaKompetencji(k->wGrupyKompetencji) : nullptr;
-            if (!g) continue;
-            if (auto n = PotrzebaGrupyKompetencji(*this, whpo, k, g))
-                wynik = PolaczBackward(wynik,
-                                       SzukajBackward(g->Zajetosc, przed, int64_t(przed) - n->reszta, n->P, n->Lmin));
-        }
-    }
-    return wynik;
+    return SzukaczOgraniczen(*this, whpo).Backward(przed);
 }
 
 // ------------------------------------------------------------------ candidate lists
 
 void THarm_RS::BudujListyZajetosciWybranychZasobow(THPole* whpo) {
-    // Each refresh gives the list the rebuild would give (engine/occupancy_cache.cpp).
+    // Each refresh gives the list the rebuild would give, each view the list the group's
+    // rebuild would give (engine/occupancy_cache.cpp).
     for (const TWariantOperacji* w : ListaWybranychWariantow)
         if (w && w->wStanowiska)
             if (THStanowisko* hs = HStanowiskoByIDStanowiska(w->wStanowiska->Id)) OdswiezZajetosc(hs);
     if (OS().UstawieniaINI.UseHRPlanning) {
         for (const TKompetencja* k : ListaWybranychKompetencji) {
-            THGrupaKompetencji* g = k ? HGrupaKompetencji(k->wGrupyKompetencji) : nullptr;
+            THGrupaKompetencji* g = k ? HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji) : nullptr;
             if (!g) continue;
             for (THPracownik* p : g->ListaWybranychHPracownikow) OdswiezZajetosc(p);
-            OdswiezZajetosc(g);
+            OdswiezWidokGrupy(g);
         }
     }
-    OdswiezZajetoscGrupyStanowisk();
+    OdswiezWidokGrupyStanowisk();
 }
 
 void THarm_RS::PrzygotujListyWybranychZasobow(THPole* whpo) {
@@ -274,7 +351,7 @@ void THarm_RS::PrzygotujListyWybranychZasobow(THPole* whpo) {
     if (OS().UstawieniaINI.UseHRPlanning && !op->ListaKompetencji.empty()) {
         for (const auto& k : op->ListaKompetencji) {
             ListaWybranychKompetencji.push_back(k.get());
-            if (THGrupaKompetencji* g = HGrupaKompetencji(k->wGrupyKompetencji))
+            if (THGrupaKompetencji* g = HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji))
                 g->ListaWybranychHPracownikow = g->ListaHPracownikow;
         }
     }

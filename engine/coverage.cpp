@@ -12,7 +12,10 @@ namespace zorv {
 
 namespace {
 void SortujWgTrozp(ListaTerminow& l) {
-    std::stable_sort(l.begin(), l.end(), [](const TTermin& a, const TTermin& b) { return a.Trozp < b.Trozp; });
+    auto wczesniej = [](const TTermin& a, const TTermin& b) { return a.Trozp < b.Trozp; };
+    // A stable sort leaves a sorted list as it is; most lists arrive sorted.
+    if (std::is_sorted(l.begin(), l.end(), wczesniej)) return;
+    std::stable_sort(l.begin(), l.end(), wczesniej);
 }
 bool Posortowana(const ListaTerminow& l) {
     for (size_t i = 1; i < l.size(); ++i)
@@ -107,8 +110,15 @@ void AktualizacjaListy(ListaTerminow& l, const TTermin& wtd, int32_t PojDoZajeci
 void DolaczListeTerminow_do_Listy_V2(const ListaTerminow& nowa, ListaTerminow& bazowa, int32_t od, int32_t ddo) {
     ListaTerminow kopie = KopiowanieListy_Od_Do(nowa, od, ddo);
     if (kopie.empty()) return;
+    if (bazowa.empty()) {
+        // Nothing to cut or to add into: every copy goes to the base whole.
+        bazowa.swap(kopie);
+        SortujWgTrozp(bazowa);
+        return;
+    }
     ListaTerminow reszta;
     bool szybko = Posortowana(bazowa) && RozlacznaPosortowana(bazowa);
+    std::vector<int32_t> punkty;
     for (TTermin c : kopie) {
         if (c.Trozp >= c.Tzak) {
             reszta.push_back(c);
@@ -132,7 +142,7 @@ void DolaczListeTerminow_do_Listy_V2(const ListaTerminow& nowa, ListaTerminow& b
         }
         // Cut the copy at the base bounds inside it, and add every piece that coincides
         // with a base slot into that slot.
-        std::vector<int32_t> punkty;
+        punkty.clear();
         auto od_it = szybko ? std::upper_bound(bazowa.begin(), bazowa.end(), c.Trozp,
                                                [](int32_t v, const TTermin& t) { return v < t.Tzak; })
                             : bazowa.begin();

@@ -41,6 +41,12 @@ bool SlotStaly(const THPole* whpo, int32_t pojemnosc, ListaTerminow& wynik) {
     return false;
 }
 
+// Whether the list's index of free intervals marks exactly the intervals with at
+// least `jednostki` of capacity C free.
+bool Indeksowane(const ListaZajetosci& l, int32_t C, int32_t jednostki) {
+    return l.ProgWolnych() && int64_t(*l.ProgWolnych()) == int64_t(C) - jednostki;
+}
+
 }  // namespace
 
 ResultOf_whpo_tTrwania THZasob::CzasTrwaniaNaZasobie(const THPole* whpo, bool w_przod, int32_t tj, int32_t od,
@@ -67,6 +73,7 @@ void THZasob::WyznaczSameTerminyDostepnosci_wPrzedziale_dlaOperacji_Forward(List
 
     ListaTerminow sloty;
     const auto& L = Zajetosc.Przedzialy();
+    const bool skok = Indeksowane(Zajetosc, C, pojemnoscDoZajecia);
     // Intervals ending at or before od can never be usable: start at the first one
     // ending after od.
     for (size_t k = Zajetosc.PierwszyKonczacySiePo(od); k < L.size(); ++k) {
@@ -74,7 +81,11 @@ void THZasob::WyznaczSameTerminyDostepnosci_wPrzedziale_dlaOperacji_Forward(List
         if (b.tRozp >= ddo) break;
         if (b.tZak <= od) continue;
         int64_t wolne = int64_t(C) - b.LiczbaZajPrzezOp - b.LiczbaZajPrzezKal;
-        if (wolne < pojemnoscDoZajecia) continue;
+        if (wolne < pojemnoscDoZajecia) {
+            // Straight to the next interval with room (those between have none).
+            if (skok) k = Zajetosc.NastepnyWolny(k) - 1;
+            continue;
+        }
         int32_t s = std::max(b.tRozp, od), e = std::min(b.tZak, ddo);
         if (!(podzielna || q > 0 || int64_t(e) - s >= p)) continue;
         TTermin t;
@@ -128,12 +139,21 @@ void THZasob::WyznaczSameTerminyDostepnosci_wPrzedziale_dlaOperacji_Backward(Lis
     const auto& L = Zajetosc.Przedzialy();
     size_t k = L.empty() ? 0 : std::min(Zajetosc.Indeks(ddo > 0 ? ddo - 1 : 0), L.size() - 1);
     if (!L.empty() && ddo >= MaxInt) k = L.size() - 1;
+    const bool skok = Indeksowane(Zajetosc, C, pojemnoscDoZajecia);
     for (size_t kk = k + 1; kk-- > 0;) {
         const THPole_B& b = L[kk];
         if (b.tZak <= od) break;
         if (b.tRozp >= ddo) continue;
         int64_t wolne = int64_t(C) - b.LiczbaZajPrzezOp - b.LiczbaZajPrzezKal;
-        if (wolne < pojemnoscDoZajecia) continue;
+        if (wolne < pojemnoscDoZajecia) {
+            // Straight to the previous interval with room (those between have none).
+            if (skok) {
+                size_t n = Zajetosc.PoprzedniWolny(kk);
+                if (n >= L.size()) break;
+                kk = n + 1;
+            }
+            continue;
+        }
         int32_t s = std::max(b.tRozp, od), e = std::min(b.tZak, ddo);
         bool bierz = podzielna || (p > 0 ? int64_t(e) - s >= p : q > 0);
         if (!bierz) continue;

@@ -306,7 +306,10 @@ void PrzeniesUzupelnienia(THPole* z, THPole* na) {
     std::swap(z->ListaUzupelnien, na->ListaUzupelnien);
     for (auto* u : na->ListaUzupelnien) {
         u->whPole = na;
-        if (THZasob* r = u->wHZasob) std::replace(r->ListaHPol.begin(), r->ListaHPol.end(), z, na);
+        if (THZasob* r = u->wHZasob) {
+            std::replace(r->ListaHPol.begin(), r->ListaHPol.end(), z, na);
+            r->ZmianaHPol();
+        }
     }
     for (auto* u : z->ListaUzupelnien) u->whPole = z;
 }
@@ -379,6 +382,8 @@ void THarm_RS::BudujListeZajetosci_GrupyStanowisk() {
             hs->DodajDoListyZajetosci(p, hs->ZnajdzUzupelnienieHPola(p), ListaZajetosciGrupyHStanowisk,
                                       p->JestPrzerwa() ? hs->Pojemnosc() : 1);
     }
+    // The placement reads this list from now on.
+    WidokGrupyStanowisk.reset();
 }
 
 int32_t THarm_RS::WyznaczZbiorczaPojemnoscGrupyHStanowisk() {
@@ -390,9 +395,19 @@ int32_t THarm_RS::WyznaczZbiorczaPojemnoscGrupyHStanowisk() {
 }
 
 void THarm_RS::AktualizujListyWzorcoweZajetosciZasobow_i_Grup_Z_ListZajetosci() {
-    for (auto& s : ListaHStanowisk) s->ListaZajetosci_Wzorcowa = s->Zajetosc;
-    for (auto& p : ListaHPracownikow) p->ListaZajetosci_Wzorcowa = p->Zajetosc;
-    for (auto& g : ListaHGrupKompetencji) g->ListaZajetosci_Wzorcowa = g->Zajetosc;
+    // Only lists that changed since their last copy are copied: a placed box changes a
+    // few resources, and copying every list after every box would cost the whole plant.
+    auto kopiuj = [](THZasob& r) {
+        const uint64_t rodowod = r.Zajetosc.Rodowod();
+        const size_t dlugosc = r.Zajetosc.Dziennik().size();
+        if (rodowod == r.WzorcowaRodowod && dlugosc == r.WzorcowaDlugosc) return;
+        r.ListaZajetosci_Wzorcowa = r.Zajetosc;
+        r.WzorcowaRodowod = rodowod;
+        r.WzorcowaDlugosc = dlugosc;
+    };
+    for (auto& s : ListaHStanowisk) kopiuj(*s);
+    for (auto& p : ListaHPracownikow) kopiuj(*p);
+    for (auto& g : ListaHGrupKompetencji) kopiuj(*g);
 }
 
 void THarm_RS::UsunNieUstawioneHPola() {

@@ -29,21 +29,6 @@ template <class T>
 class WidokListy;  // knowledge/indicators.h: include it to pass a list to the indicators
 using ListaHZlecenWidok = WidokListy<THZlecenie>;
 
-// One slot that a box adds to an occupancy list (engine/occupancy_cache.cpp).
-struct TWkladZajetosci {
-    int32_t a = 0, b = 0, ile = 0;
-    bool kal = false;
-    bool operator==(const TWkladZajetosci&) const = default;
-};
-
-// What an occupancy list reflects: the slots of its source resources in scan order.
-struct TZapisZajetosci {
-    bool wazny = false;
-    std::vector<const THZasob*> klucz;                 // source resources in scan order
-    std::vector<std::vector<TWkladZajetosci>> wklady;  // per source resource
-    ListaZajetosci kopia;                               // the list as the record left it (group lists)
-};
-
 class THarm_RS : public TBazowa {
    public:
     THarm_RS();
@@ -169,25 +154,33 @@ class THarm_RS : public TBazowa {
     // the required competence groups and the workstation group.
     void BudujListyZajetosciWybranychZasobow(THPole* whpo);
 
-    // ---- occupancy lists kept instead of rebuilt (engine/occupancy_cache.cpp) ----
-    // Each refresh gives exactly the list that the rebuild named beside it would give
-    // (BudujListeZajetosci of the resource or group, BudujListeZajetosci_GrupyStanowisk),
-    // and skips the rebuild when the list already is that list. A list counts as exact
-    // when the slots of its boxes (scanned as the rebuild scans them) are those recorded
-    // at its last refresh plus the slots the placement added to it since; any other
-    // difference rebuilds it. Lists changed without a change of supplements (nothing in
-    // the engine does that) are not detected.
+    // ---- occupancy lists kept up to date instead of rebuilt (engine/occupancy_cache.cpp) ----
+    // A workstation's or worker's list is kept up to date box by box: the placement adds
+    // the slots it commits (and records that with ZapiszWkladZajetosci), and any other
+    // change of the resource's boxes or supplements marks the list for a rebuild
+    // (THZasob::ZmianaHPol). The refresh rebuilds only such a list: it always leaves
+    // the list that BudujListeZajetosci would give.
     void OdswiezZajetosc(THZasob* r);
-    void OdswiezZajetoscGrupyStanowisk();
-    // Records slots the placement added to r's list (after DodajDoListyZajetosci).
+    // Records that the placement added the slots of supplement u of box whpo to r's
+    // list (after pushing whpo onto r, DodajUzupelnienie and DodajDoListyZajetosci).
     void ZapiszWkladZajetosci(THZasob* r, const THPole* whpo, const TUzupelnienieHPola* u);
-    std::unordered_map<const THZasob*, TZapisZajetosci> ZapisyZajetosci;
-    // While set, the slots scanned from each resource are kept and reused (the box
-    // level sets it between its preparation and its correcting test call, when no
-    // resource changes).
-    bool ZapamietajWkladyZasobow = false;
-    std::unordered_map<const THZasob*, std::vector<TWkladZajetosci>> WkladyZasobow;
-    std::vector<TZapisZajetosci> ZapisyZajetosciGrupyStanowisk;  // a few recent selections
+    // The lists of the workstation group and of a competence group are not built for
+    // the placement: it reads them as views, the sum of the member lists as they were
+    // when the view was taken (OdswiezWidokGrupy...). The view always shows the list
+    // that the group's own rebuild would have given at that moment.
+    void OdswiezWidokGrupyStanowisk();
+    void OdswiezWidokGrupy(THGrupaKompetencji* g);
+    std::optional<WidokZajetosci> WidokGrupyStanowisk;  // without it: ListaZajetosciGrupyHStanowisk
+    const WidokZajetosci& WidokGrupyStanowiskDoOdczytu() const;
+    // Builds ListaZajetosciGrupyHStanowisk from a fresh view (the list that
+    // BudujListeZajetosci_GrupyStanowisk gives).
+    void OdswiezZajetoscGrupyStanowisk();
+    // Reference mode: every occupancy list the placement reads is rebuilt from all the
+    // boxes of its resources for every box, as the plain procedure does.
+    bool PelnaOdbudowaZajetosci = false;
+    // HGrupaKompetencji through an index kept alongside ListaHGrupKompetencji (rebuilt
+    // when the list changes size); the same result.
+    THGrupaKompetencji* HGrupaKompetencjiZIndeksu(const TGrupaKompetencji* wgk) const;
 
     // Validity check; writes "ERR! " into KomentarzH when invalid.
     bool SprawdzPoprawnoscRozstawieniaHPol(std::vector<std::string>* teksty = nullptr);
@@ -230,6 +223,13 @@ class THarm_RS : public TBazowa {
     // schedule; by default it calls ReHarmonogramowanie. Tests may replace it.
     using FunkcjaBudowy = void (*)(THarm_RS& wh, bool ZmianaWariantu);
     static FunkcjaBudowy BudowaHarmonogramu;
+
+   private:
+    mutable std::unordered_map<const TGrupaKompetencji*, size_t> indeksGrup_;
+    mutable size_t indeksGrupRozmiar_ = SIZE_MAX;
+    mutable WidokZajetosci widokGotowy_;
+
+   public:
 
     // ---- indicators (knowledge/indicators.cpp) ----
     // Each measures the orders of `l` (normally ListaHZlecen). Means are single

@@ -15,9 +15,16 @@
 // Costs: locating a time is a binary search, O(log n); adding or removing a slot costs
 // O(log n + k) plus the shift of the vector tail when a cut point is inserted or
 // removed (n intervals, k intervals inside the slot).
+//
+// A list also records the slots added to it since it was last cleared (its journal):
+// a reader that noted the journal's length at some moment can still see the list as
+// it was then, by leaving out the slots added since (WidokZajetosci). Clearing the list,
+// taking a slot off or assigning another list starts a new lineage with an empty
+// journal; such a reader then sees the list as it is.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,10 +55,21 @@ struct THPole_B {
     bool operator==(const THPole_B&) const = default;
 };
 
+// One slot added to a list (DodajSlot's arguments).
+struct TWpisZajetosci {
+    int32_t a = 0, b = 0, ile = 0;
+    bool kalendarz = false;
+};
+
 class ListaZajetosci {
    public:
     // A cleared list with full availability.
     ListaZajetosci();
+    // A copy has the intervals of its source and a lineage of its own.
+    ListaZajetosci(const ListaZajetosci& o);
+    ListaZajetosci& operator=(const ListaZajetosci& o);
+    ListaZajetosci(ListaZajetosci&& o) noexcept;
+    ListaZajetosci& operator=(ListaZajetosci&& o) noexcept;
 
     // CzyszczenieListyHPolB: empties the list; with pelnaDostepnosc it becomes the one
     // interval [0, MaxInt) with counts 0 (OdKalendarza as given).
@@ -77,13 +95,106 @@ class ListaZajetosci {
     bool SprawdzNiezmienniki(std::string* blad = nullptr) const;
     bool operator==(const ListaZajetosci& o) const { return p_ == o.p_; }
 
+    // Index of free intervals: with a threshold set, the starts of the intervals with
+    // op + kal <= prog (for a resource of capacity prog + 1: the intervals with a unit
+    // free) are kept in order, so that the next or the previous free interval is found
+    // by a binary search instead of a walk over busy ones. Kept by every change of the
+    // list; a copy keeps it too.
+    void UstawProgWolnych(int32_t prog);
+    const std::optional<int32_t>& ProgWolnych() const { return prog_; }
+    // First free interval at or after i / last at or before i; Rozmiar() when none
+    // (only with a threshold set).
+    size_t NastepnyWolny(size_t i) const;
+    size_t PoprzedniWolny(size_t i) const;
+
+    // Lineage: changes whenever the list changes other than by DodajSlot.
+    uint64_t Rodowod() const { return rodowod_; }
+    // Slots added since the lineage began, in the order added.
+    const std::vector<TWpisZajetosci>& Dziennik() const { return dziennik_; }
+    // How many added slots start or end exactly at the start of interval i (i > 0).
+    int32_t Odwolania(size_t i) const { return odwolania_[i]; }
+    // OdKalendarza of the cleared list the lineage began with.
+    bool PoczatkowoOdKalendarza() const { return odKalendarza0_; }
+
    private:
+    friend class WidokZajetosci;
+    void NowyRodowod();
     // Cuts at t when t lies strictly inside an interval; returns the index of the
     // interval starting at t (or of the interval containing t when t is not inside).
     void Tnij(int32_t t);
     void ZwolnijGranice(int32_t t);
     std::vector<THPole_B> p_;
     std::vector<int32_t> odwolania_;  // per interval: slot bounds equal to its tRozp
+    std::vector<TWpisZajetosci> dziennik_;
+    uint64_t rodowod_ = 0;
+    bool odKalendarza0_ = true;
+    std::optional<int32_t> prog_;
+    std::vector<int32_t> wolne_;  // starts of the free intervals, in order
+    bool Wolny(const THPole_B& b) const { return int64_t(b.LiczbaZajPrzezOp) + b.LiczbaZajPrzezKal <= *prog_; }
+    void Oznacz(int32_t t, bool wolny);
+};
+
+// An occupancy list seen as the sum of other lists (the members of a resource group),
+// each as it was when the view was taken: the intervals are those of the list that
+// adding all the members' slots of that moment to one cleared list would give, with
+// summed counts. Nothing is built: searches walk the members side by side from the
+// time they start at, so finding the interval at t costs O(m log n) and each further
+// interval O(m + e) (m members, e slots added to them since the view was taken).
+//
+// A member whose lineage changed since the view was taken is seen as it is now. With
+// `gotowa` set the view is that one list as it is (a list built the plain way).
+class WidokZajetosci {
+   public:
+    struct Skladnik {
+        const ListaZajetosci* lista = nullptr;
+        uint64_t rodowod = 0;
+        size_t dlugosc = 0;  // journal length when the view was taken
+    };
+    WidokZajetosci() = default;
+    explicit WidokZajetosci(const ListaZajetosci* gotowa) : gotowa_(gotowa) {}
+    // The sum of the members (in this order) as they are now.
+    static WidokZajetosci Suma(const std::vector<const ListaZajetosci*>& listy);
+
+    const ListaZajetosci* Gotowa() const { return gotowa_; }
+    const std::vector<Skladnik>& Skladniki() const { return skladniki_; }
+    // A number of intervals that the view has at least (cheap), and the exact number
+    // (walks the whole view).
+    int64_t RozmiarCoNajmniej() const;
+    int64_t Rozmiar() const;
+    // The list the view stands for, built (cut points with their slot counts).
+    ListaZajetosci Zbuduj() const;
+
+   private:
+    const ListaZajetosci* gotowa_ = nullptr;
+    std::vector<Skladnik> skladniki_;
+};
+
+// Walks the intervals of a view. Ustaw places it on the interval containing t
+// (0 <= t < MaxInt); Nastepny / Poprzedni move to the next / previous interval and
+// return false at the ends.
+class KursorWidoku {
+   public:
+    explicit KursorWidoku(const WidokZajetosci& w);
+    bool Ustaw(int32_t t);
+    bool Nastepny();
+    bool Poprzedni();
+    const THPole_B& Biezacy() const { return b_; }
+
+   private:
+    struct Czlon {
+        const std::vector<THPole_B>* p = nullptr;
+        const ListaZajetosci* l = nullptr;
+        const TWpisZajetosci* wykl = nullptr;  // slots left out (added after the view)
+        size_t nWykl = 0;
+        size_t jS = 0, jE = 0;  // member intervals at the start and at the end of b_
+    };
+    bool Zywa(int32_t t, bool odKonca) const;
+    void WydluzDoKonca();
+    void WydluzDoPoczatku();
+    void Policz();
+    std::vector<Czlon> c_;
+    THPole_B b_;
+    bool ok_ = false;
 };
 
 }  // namespace zorv

@@ -1,142 +1,136 @@
 // Occupancy lists kept up to date instead of rebuilt for every box (see harm.h).
 //
 // An occupancy list is a function of the multiset of slots added to it (cut points =
-// every slot bound, counts = sums), whatever the order of the additions. So a list
-// built from the slots R and then given the slots T equals the list rebuilt from R + T.
-// The refreshes below scan the slots the rebuild would add, in the rebuild's order, and:
-// - for a workstation or worker: when they equal the recorded slots (those of the last
-//   refresh plus those the placement committed since, ZapiszWkladZajetosci), the list
-//   is kept; otherwise it is rebuilt by the resource's own BudujListeZajetosci;
-// - for a competence group and for the workstation group (lists the placement never
-//   adds to): when the list is still the one the last refresh left and every source
-//   resource's recorded slots are a prefix of its current slots (boxes are appended to a
-//   resource's ListaHPol), only the new slots are added; otherwise it is rebuilt by the
-//   lead's rebuild.
+// every slot bound, counts = sums), whatever the order of the additions. So:
+// - a workstation's or worker's list built from its boxes and then given the slots of
+//   one more box equals the list rebuilt with that box; the placement adds the slots it
+//   commits and the list stays exact; any other change of the resource's boxes marks
+//   it (THZasob::ZmianaHPol) and the next refresh rebuilds it;
+// - the list of a group of resources, built from all the boxes of its members, equals
+//   the sum of the members' own lists whenever the members add their boxes the way the
+//   group does (one unit per operation slot; for a break the workstation's capacity in
+//   both, one unit for a worker in the competence group, so a worker with another
+//   capacity makes the group list be built the plain way). The placement therefore
+//   reads a group's list as a view of its members' lists (engine/occupancy.h),
+//   without building it.
 #include <algorithm>
 
 #include "engine/placement_internal.h"
 
 namespace zorv {
 
-namespace {
-
-// Slots of the boxes of a workstation or worker as THZasob::BudujListeZajetosci adds
-// them (ile: the whole capacity for a break), or, with `jedenNaPrzerwe`, one unit for
-// every box as the competence group's rebuild adds them.
-void Wklady(const THZasob* r, bool jedenNaPrzerwe, std::vector<TWkladZajetosci>& w) {
-    w.clear();
-    for (const THPole* p : r->ListaHPol) {
-        bool kal = p->JestPrzerwa();
-        int32_t ile = (kal && !jedenNaPrzerwe) ? r->Pojemnosc() : 1;
-        if (const TUzupelnienieHPola* u = r->ZnajdzUzupelnienieHPola(p)) {
-            for (const auto& t : u->ListaZajmowanychTerminow) w.push_back({t.Trozp, t.Tzak, ile, kal});
-        } else {
-            w.push_back({p->ustalonyTRozp, p->tZak, ile, kal});
-        }
-    }
-}
-
-// The scan of a workstation or worker, reused while the schedule keeps them.
-const std::vector<TWkladZajetosci>& WkladyZasobu(THarm_RS& wh, const THZasob* r, std::vector<TWkladZajetosci>& bufor) {
-    if (!wh.ZapamietajWkladyZasobow) {
-        Wklady(r, false, bufor);
-        return bufor;
-    }
-    auto it = wh.WkladyZasobow.find(r);
-    if (it == wh.WkladyZasobow.end()) {
-        it = wh.WkladyZasobow.emplace(r, std::vector<TWkladZajetosci>{}).first;
-        Wklady(r, false, it->second);
-    }
-    return it->second;
-}
-
-bool Prefiks(const std::vector<TWkladZajetosci>& a, const std::vector<TWkladZajetosci>& b) {
-    return a.size() <= b.size() && std::equal(a.begin(), a.end(), b.begin());
-}
-
-// Refresh of a list built from several source resources: keep-and-extend when the
-// record still describes the list, else `odbuduj`.
-template <typename Odbuduj>
-void OdswiezListeZbiorcza(TZapisZajetosci& z, ListaZajetosci& lista, std::vector<const THZasob*>&& klucz,
-                          std::vector<std::vector<TWkladZajetosci>>&& wklady, bool zKopii, Odbuduj odbuduj) {
-    bool mozna = z.wazny && z.klucz == klucz && (zKopii || lista == z.kopia);
-    if (mozna)
-        for (size_t i = 0; i < klucz.size() && mozna; ++i) mozna = Prefiks(z.wklady[i], wklady[i]);
-    if (mozna) {
-        if (zKopii) lista = z.kopia;
-        for (size_t i = 0; i < klucz.size(); ++i)
-            for (size_t k = z.wklady[i].size(); k < wklady[i].size(); ++k) {
-                const TWkladZajetosci& w = wklady[i][k];
-                lista.DodajSlot(w.a, w.b, w.ile, w.kal);
-            }
-    } else {
-        odbuduj();
-    }
-    z.wazny = true;
-    z.klucz = std::move(klucz);
-    z.wklady = std::move(wklady);
-    z.kopia = lista;
-}
-
-}  // namespace
-
 void THarm_RS::OdswiezZajetosc(THZasob* r) {
     if (!r) return;
     if (auto* g = dynamic_cast<THGrupaKompetencji*>(r)) {
-        std::vector<const THZasob*> klucz(g->ListaHPracownikow.begin(), g->ListaHPracownikow.end());
-        std::vector<std::vector<TWkladZajetosci>> wklady(klucz.size());
-        for (size_t i = 0; i < klucz.size(); ++i) Wklady(klucz[i], true, wklady[i]);
-        OdswiezListeZbiorcza(ZapisyZajetosci[g], g->Zajetosc, std::move(klucz), std::move(wklady), false,
-                             [&] { g->BudujListeZajetosci(); });
+        OdswiezWidokGrupy(g);
+        if (g->Widok) {
+            g->Zajetosc = g->Widok->Zbuduj();
+            g->Widok.reset();
+        }
         return;
     }
-    TZapisZajetosci& z = ZapisyZajetosci[r];
-    std::vector<TWkladZajetosci> bufor;
-    const std::vector<TWkladZajetosci>& w = WkladyZasobu(*this, r, bufor);
-    if (z.wazny && z.wklady.size() == 1 && z.wklady[0] == w) return;
-    r->BudujListeZajetosci();
-    z.wazny = true;
-    z.klucz = {r};
-    z.wklady.assign(1, w);
+    if (PelnaOdbudowaZajetosci || !r->ZajetoscAktualna()) {
+        r->BudujListeZajetosci();
+        // Only a rebuild made here counts: a list rebuilt elsewhere may be replaced
+        // again by its caller.
+        r->ZajetoscDla = r->Stan();
+    }
 }
 
 void THarm_RS::ZapiszWkladZajetosci(THZasob* r, const THPole* whpo, const TUzupelnienieHPola* u) {
-    auto it = ZapisyZajetosci.find(r);
-    if (it == ZapisyZajetosci.end() || !it->second.wazny || it->second.wklady.size() != 1) return;
-    // The rebuild reads the box's first supplement on r: only then are u's slots what
-    // it would add for the box appended to ListaHPol.
-    if (!u || r->ZnajdzUzupelnienieHPola(whpo) != u || r->ListaHPol.empty() || r->ListaHPol.back() != whpo ||
-        std::count(r->ListaHPol.begin(), r->ListaHPol.end(), whpo) != 1) {
-        it->second.wazny = false;
+    if (!r || !whpo || !u || r->ListaHPol.empty() || r->ListaUzupelnienHPol.empty()) return;
+    // The list was exact just before the box went onto r (its push and DodajUzupelnienie
+    // are the only changes since), and the rebuild adds for the box exactly what the
+    // placement added: u's slots with one unit (u is the box's first supplement on r,
+    // the box is on r once, and a break takes one unit only when that is the capacity).
+    const THZasob::StanHPol przed{r->WersjaHPol - 1, r->ListaHPol.size() - 1, r->ListaUzupelnienHPol.size() - 1};
+    if (r->ListaHPol.back() == whpo) r->DopiszDoIndeksu(whpo, przed);
+    if (!(r->ZajetoscDla == przed)) return;
+    if (r->ListaHPol.back() != whpo || r->ZnajdzUzupelnienieHPola(whpo) != u) return;
+    if (whpo->JestPrzerwa() && r->Pojemnosc() != 1) return;
+    // Listed once: the index of the resource's boxes counts it (when it is up to date
+    // after taking the box in); a break box is looked for.
+    const THZasob::IndeksHPol& ix = r->IndeksPol();
+    if (!whpo->JestPrzerwa()) {
+        auto it = ix.pola.find(whpo);
+        if (it == ix.pola.end() || it->second != 1) return;
+    } else if (std::find(r->ListaHPol.begin(), r->ListaHPol.end() - 1, whpo) != r->ListaHPol.end() - 1) {
         return;
     }
-    bool kal = whpo->JestPrzerwa();
-    for (const auto& t : u->ListaZajmowanychTerminow) it->second.wklady[0].push_back({t.Trozp, t.Tzak, 1, kal});
+    r->ZajetoscDla = r->Stan();
+}
+
+void THarm_RS::OdswiezWidokGrupy(THGrupaKompetencji* g) {
+    if (!g) return;
+    if (PelnaOdbudowaZajetosci) {
+        g->BudujListeZajetosci();
+        return;
+    }
+    std::vector<const ListaZajetosci*> listy;
+    listy.reserve(g->ListaHPracownikow.size());
+    for (THPracownik* p : g->ListaHPracownikow) {
+        if (!p) continue;
+        if (p->Pojemnosc() != 1) {
+            g->BudujListeZajetosci();
+            return;
+        }
+        OdswiezZajetosc(p);
+        listy.push_back(&p->Zajetosc);
+    }
+    g->Widok = WidokZajetosci::Suma(listy);
+}
+
+void THarm_RS::OdswiezWidokGrupyStanowisk() {
+    if (PelnaOdbudowaZajetosci) {
+        BudujListeZajetosci_GrupyStanowisk();
+        return;
+    }
+    std::vector<const ListaZajetosci*> listy;
+    listy.reserve(ListaWybranychWariantow.size());
+    for (const TWariantOperacji* w : ListaWybranychWariantow) {
+        THStanowisko* hs = w && w->wStanowiska ? HStanowiskoByIDStanowiska(w->wStanowiska->Id) : nullptr;
+        if (!hs) continue;
+        OdswiezZajetosc(hs);
+        listy.push_back(&hs->Zajetosc);
+    }
+    WidokGrupyStanowisk = WidokZajetosci::Suma(listy);
+}
+
+const WidokZajetosci& THarm_RS::WidokGrupyStanowiskDoOdczytu() const {
+    if (WidokGrupyStanowisk) return *WidokGrupyStanowisk;
+    widokGotowy_ = WidokZajetosci(&ListaZajetosciGrupyHStanowisk);
+    return widokGotowy_;
 }
 
 void THarm_RS::OdswiezZajetoscGrupyStanowisk() {
-    std::vector<const THZasob*> klucz;
-    for (const TWariantOperacji* w : ListaWybranychWariantow) {
-        THStanowisko* hs = w && w->wStanowiska ? HStanowiskoByIDStanowiska(w->wStanowiska->Id) : nullptr;
-        if (hs) klucz.push_back(hs);
+    OdswiezWidokGrupyStanowisk();
+    if (WidokGrupyStanowisk) {
+        ListaZajetosciGrupyHStanowisk = WidokGrupyStanowisk->Zbuduj();
+        WidokGrupyStanowisk.reset();
     }
-    std::vector<std::vector<TWkladZajetosci>> wklady(klucz.size());
-    std::vector<TWkladZajetosci> bufor;
-    for (size_t i = 0; i < klucz.size(); ++i) wklady[i] = WkladyZasobu(*this, klucz[i], bufor);
-    // A few recent selections are kept, each with the list it gave (the most recent
-    // first).
-    auto& zapisy = ZapisyZajetosciGrupyStanowisk;
-    size_t i = 0;
-    while (i < zapisy.size() && zapisy[i].klucz != klucz) ++i;
-    if (i == zapisy.size()) {
-        if (zapisy.size() >= 8) zapisy.pop_back();
-        zapisy.insert(zapisy.begin(), TZapisZajetosci{});
-    } else if (i > 0) {
-        std::rotate(zapisy.begin(), zapisy.begin() + static_cast<std::ptrdiff_t>(i),
-                    zapisy.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+}
+
+THGrupaKompetencji* THarm_RS::HGrupaKompetencjiZIndeksu(const TGrupaKompetencji* wgk) const {
+    if (!wgk) return nullptr;
+    auto znajdz = [&]() -> THGrupaKompetencji* {
+        auto it = indeksGrup_.find(wgk);
+        if (it == indeksGrup_.end()) return nullptr;
+        return it->second < ListaHGrupKompetencji.size() && ListaHGrupKompetencji[it->second]->wGrupyKompetencji == wgk
+                   ? ListaHGrupKompetencji[it->second].get()
+                   : nullptr;
+    };
+    // Groups are only ever appended; a list of another size gets a fresh index, and so
+    // does an entry that no longer points at its group.
+    if (indeksGrupRozmiar_ == ListaHGrupKompetencji.size()) {
+        auto it = indeksGrup_.find(wgk);
+        if (it == indeksGrup_.end()) return nullptr;
+        if (THGrupaKompetencji* g = znajdz()) return g;
     }
-    OdswiezListeZbiorcza(zapisy.front(), ListaZajetosciGrupyHStanowisk, std::move(klucz), std::move(wklady), true,
-                         [&] { BudujListeZajetosci_GrupyStanowisk(); });
+    indeksGrup_.clear();
+    for (size_t i = 0; i < ListaHGrupKompetencji.size(); ++i)
+        indeksGrup_.emplace(ListaHGrupKompetencji[i]->wGrupyKompetencji, i);  // the first one stays
+    indeksGrupRozmiar_ = ListaHGrupKompetencji.size();
+    return znajdz();
 }
 
 }  // namespace zorv

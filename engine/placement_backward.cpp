@@ -19,13 +19,6 @@ namespace {
 
 constexpr int kLimitIteracji = 1000;
 
-int64_t LimitOgraniczen(const THarm_RS& wh) {
-    int64_t n = 10 + 2 * static_cast<int64_t>(wh.ListaZajetosciGrupyHStanowisk.Rozmiar());
-    for (const TKompetencja* k : wh.ListaWybranychKompetencji)
-        if (THGrupaKompetencji* g = k ? wh.HGrupaKompetencji(k->wGrupyKompetencji) : nullptr)
-            n += 2 * static_cast<int64_t>(g->Zajetosc.Rozmiar());
-    return n;
-}
 
 }  // namespace
 
@@ -114,10 +107,6 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
             if (!specjalna && !os.Stop && !whpo->Ustawione) {
                 auto nieUstawione = [&] { return test ? !done : !whpo->Ustawione; };
                 Log("WHPo_BWD /tworzenie listy wybranych Zasobow_i_Grup + BudujListyZajetosci");
-                // No resource changes until the correcting test call is done: the slots
-                // scanned from the resources are kept for the refreshes of this step.
-                ZapamietajWkladyZasobow = true;
-                WkladyZasobow.clear();
                 PrzygotujListyWybranychZasobow(whpo);
                 Log("WHPo_BWD /self.BudujListeZajetosci_GrupyStanowisk(whpo)");
                 std::optional<THPole_B> ogr = WyznaczNajblizszeOgraniczenieDlaHPolaBackward(whpo, whpo->wHStanowiska, przed, test);
@@ -127,19 +116,18 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                     PrzydzielHPoleDoHStanowiskBackward(whpo, true, true, false, przed, ogr ? &*ogr : nullptr);
                     // A test changed no resource: only the workstation group's list
                     // depends on the narrowed variants.
-                    OdswiezZajetoscGrupyStanowisk();
+                    if (PelnaOdbudowaZajetosci) BudujListyZajetosciWybranychZasobow(whpo);
+                    else OdswiezWidokGrupyStanowisk();
                     Log("WHPo_BWD /BudujListyZajetosciZasobow_i_Grup");
                     ogr = WyznaczNajblizszeOgraniczenieDlaHPolaBackward(whpo, whpo->wHStanowiska, przed, test);
                     Log("WHPo_BWD /2 WyznaczNajblizszeOgraniczenia DlaHPolaBackward");
                 }
-                ZapamietajWkladyZasobow = false;
-                WkladyZasobow.clear();
                 c = PozostalaPracaHPola(whpo);
                 Log("WHPo_BWD faza 1");
-                const int64_t limitOgr = LimitOgraniczen(*this);
+                LimitOgraniczen limitOgr(*this);
                 // Rule 2.2.
                 if (ogr && !podzielna) {
-                    for (int64_t k = 0; k < limitOgr && ogr; ++k) {
+                    for (int64_t k = 0; limitOgr.Ponizej(k) && ogr; ++k) {
                         ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskBackward(whpo, true, false, false, ddo, &*ogr);
                         if (res.OK && res.poczatekTj >= ogr->tZak) {
                             r.TBegin = res.PoczatekTpz;
@@ -176,7 +164,10 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                         int64_t tpzLeft = Setup(whpo);
                         bool cokolwiek = false;
                         bool limitWyczerpany = true;
-                        for (int64_t k = 0; k < limitOgr; ++k) {
+                        // Steps over constraints without a gap after them reuse one
+                        // search (SzukaczOgraniczen).
+                        std::optional<SzukaczOgraniczen> szukacz;
+                        for (int64_t k = 0; limitOgr.Ponizej(k); ++k) {
                             if (!(ogr && !whpo->Ustawione && c > 0 && !done && podzialOK)) {
                                 limitWyczerpany = false;
                                 break;
@@ -184,6 +175,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                             cokolwiek = true;
                             int64_t diff = int64_t(ddo) - ogr->tZak;
                             if (diff > 0) {
+                                szukacz.reset();
                                 if (pierwsza) {
                                     r.TEnd = ddo;
                                     pierwsza = false;
@@ -242,9 +234,10 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                                     pierwsza = true;
                                 }
                             }
-                            std::optional<THPole_B> nast = WyznaczNajblizszeOgraniczenieDlaHPolaBackward(whpo, whpo->wHStanowiska, ddo, test);
+                            if (!szukacz) szukacz.emplace(*this, whpo);
+                            std::optional<THPole_B> nast = szukacz->Backward(ddo);
                             ddo = nast ? ogr->tRozp : ogr->tZak;
-                            ogr = WyznaczNajblizszeOgraniczenieDlaHPolaBackward(whpo, whpo->wHStanowiska, ddo, test);
+                            ogr = szukacz->Backward(ddo);
                         }
                         if (!podzialOK) {
                             if (!test) whpo->wHProcesu->PolaczHPolaDlaOperacji(op, false);
@@ -357,8 +350,6 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
             break;
         }
     } catch (...) {
-        ZapamietajWkladyZasobow = false;
-        WkladyZasobow.clear();
         Log("--------------------------------------------- błąd (WstawHPoleWsteczDoGrupyZasobow Backward)-----------------------------------");
     }
     return r;

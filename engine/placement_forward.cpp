@@ -31,13 +31,6 @@ constexpr int kLimitIteracji = 1000;
 int32_t Teraz() { return TablicaZdarzen().czas_; }
 
 // Bound for the loops that walk constraints: intervals of every list they come from.
-int64_t LimitOgraniczen(const THarm_RS& wh) {
-    int64_t n = 10 + 2 * static_cast<int64_t>(wh.ListaZajetosciGrupyHStanowisk.Rozmiar());
-    for (const TKompetencja* k : wh.ListaWybranychKompetencji)
-        if (THGrupaKompetencji* g = k ? wh.HGrupaKompetencji(k->wGrupyKompetencji) : nullptr)
-            n += 2 * static_cast<int64_t>(g->Zajetosc.Rozmiar());
-    return n;
-}
 
 }  // namespace
 
@@ -150,10 +143,6 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                 auto nieUstawione = [&] { return test ? !done : !whpo->Ustawione; };
                 // 4.-5. Candidate lists, occupancy, nearest constraint.
                 Log("WHPo_FWD /tworzenie listy wybranych Zasobow_i_Grup + BudujListyZajetosci");
-                // No resource changes until the correcting test call is done: the slots
-                // scanned from the resources are kept for the refreshes of this step.
-                ZapamietajWkladyZasobow = true;
-                WkladyZasobow.clear();
                 PrzygotujListyWybranychZasobow(whpo);
                 Log("WHPo_FWD /self.BudujListeZajetosci_GrupyStanowisk(whpo)");
                 std::optional<THPole_B> ogr = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, minTRozp);
@@ -166,23 +155,25 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                     // lists built in step 4 are still exact; only the workstation group's
                     // list depends on the narrowed variants.
                     Log("WHPo_FWD /A_BudujListyZajetosci wybranych Zasobow_i_Grup");
-                    OdswiezZajetoscGrupyStanowisk();
+                    if (PelnaOdbudowaZajetosci) BudujListyZajetosciWybranychZasobow(whpo);
+                    else OdswiezWidokGrupyStanowisk();
                     Log("WHPo_FWD /self.BudujListeZajetosci_GrupyStanowisk(whpo)");
                     ogr = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, minTRozp);
                     Log("WHPo_FWD /2 WyznaczNajblizszeOgraniczenia DlaHPolaForward");
                 }
-                ZapamietajWkladyZasobow = false;
-                WkladyZasobow.clear();
-                const int64_t limitOgr = LimitOgraniczen(*this);
+                LimitOgraniczen limitOgr(*this);
                 // 7. Phase 1.
                 Log("WHPo_FWD faza 1");
                 int32_t od2 = minTRozp;
                 int64_t b = 0;
                 if (nieUstawione()) {
                     if (ogr && !podzielna && !cykl) {
-                        // Rule 1.2.
-                        for (int64_t k = 0; k < limitOgr; ++k) {
+                        // Rule 1.2. Steps over constraints without a gap before them
+                        // change nothing: they reuse one search (SzukaczOgraniczen).
+                        std::optional<SzukaczOgraniczen> szukacz;
+                        for (int64_t k = 0; limitOgr.Ponizej(k); ++k) {
                             if (od2 < ogr->tRozp) {
+                                szukacz.reset();
                                 ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od2, &*ogr);
                                 if (res.OK && ogr->tRozp > 0 && ogr->tRozp >= res.koniec && res.czasTrwania > 0) {
                                     r.TBegin = res.PoczatekTpz;
@@ -204,7 +195,17 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                 }
                             }
                             od2 = ogr->tZak;
-                            ogr = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, od2);
+                            if (!szukacz) szukacz.emplace(*this, whpo);
+                            ogr = szukacz->Forward(od2);
+                            // The next steps would only move od2 over constraints that
+                            // start at or before it: go to where they end at once. (The
+                            // bound on steps is never reached here: od2 grows with each
+                            // step to the end of an interval.)
+                            if (ogr && ogr->tRozp <= od2 && !whpo->Ustawione && !done && !os.Stop)
+                                if (std::optional<int32_t> t = szukacz->KoniecBlokadForward(od2)) {
+                                    od2 = *t;
+                                    ogr = szukacz->Forward(od2);
+                                }
                             if (whpo->Ustawione || done || !ogr || os.Stop) break;
                         }
                     } else if (!ogr) {
@@ -233,7 +234,8 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                         int64_t tpzLeft = Setup(whpo);
                         bool cokolwiek = false;
                         bool limitWyczerpany = true;
-                        for (int64_t k = 0; k < limitOgr; ++k) {
+                        std::optional<SzukaczOgraniczen> szukacz;
+                        for (int64_t k = 0; limitOgr.Ponizej(k); ++k) {
                             if (!(ogr && !whpo->Ustawione && c > 0 && !done && podzialOK)) {
                                 limitWyczerpany = false;
                                 break;
@@ -241,6 +243,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                             cokolwiek = true;
                             b = int64_t(ogr->tRozp) - od2;
                             if (b > 0) {
+                                szukacz.reset();
                                 if (pierwsza) {
                                     r.TBegin = od2;
                                     pierwsza = false;
@@ -304,9 +307,19 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                 }
                             }
                             // Move on.
-                            std::optional<THPole_B> nast = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, od2);
+                            if (!szukacz) szukacz.emplace(*this, whpo);
+                            std::optional<THPole_B> nast = szukacz->Forward(od2);
                             od2 = nast ? ogr->tZak : ogr->tRozp;
-                            ogr = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, od2);
+                            ogr = szukacz->Forward(od2);
+                            // Steps over constraints that start at or before od2 only move
+                            // od2 to their end: go to where they end at once. (Within a pass
+                            // od2 grows with every step to an interval bound, so the bound
+                            // on steps is never reached.)
+                            if (ogr && ogr->tRozp <= od2 && !whpo->Ustawione && c > 0 && !done && podzialOK)
+                                if (std::optional<int32_t> t = szukacz->KoniecBlokadForward(od2)) {
+                                    od2 = *t;
+                                    ogr = szukacz->Forward(od2);
+                                }
                         }
                         if (!podzialOK) {
                             pierwsza = true;
@@ -409,8 +422,6 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
             if (!przesuniecie || !udane || minTRozp >= MaxInt) break;  // no progress possible
         }
     } catch (...) {
-        ZapamietajWkladyZasobow = false;
-        WkladyZasobow.clear();
         Log("--------------------------------------------- błąd (WstawHPoleWPrzodDoGrupyZasobow Forward)-----------------------------------");
     }
     return r;

@@ -123,3 +123,80 @@ inline std::vector<THZasob*> ZasobyOperacji(const THPole* whpo) {
 }
 
 }  // namespace zorv::placement
+
+namespace zorv::placement {
+
+// Bound of the loops that walk constraints: 10 + twice the intervals of every list they
+// come from (the workstation group's and the selected competence groups', as read when
+// the bound is taken). Counting the intervals of a view means walking it, so only a
+// cheap lower bound is taken at first and the exact count only once a loop gets there.
+class LimitOgraniczen {
+   public:
+    explicit LimitOgraniczen(const THarm_RS& wh) {
+        widoki_.push_back(wh.WidokGrupyStanowiskDoOdczytu());
+        for (const TKompetencja* k : wh.ListaWybranychKompetencji)
+            if (THGrupaKompetencji* g = k ? wh.HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji) : nullptr)
+                widoki_.push_back(g->Widok ? *g->Widok : WidokZajetosci(&g->Zajetosc));
+        dolny_ = 10;
+        bool dokladne = true;
+        for (const WidokZajetosci& w : widoki_) {
+            dolny_ += 2 * w.RozmiarCoNajmniej();
+            dokladne = dokladne && w.Gotowa();
+        }
+        if (dokladne) dokladny_ = dolny_;
+    }
+    // k < the bound.
+    bool Ponizej(int64_t k) {
+        if (k < dolny_) return true;
+        if (!dokladny_) {
+            int64_t n = 10;
+            for (const WidokZajetosci& w : widoki_) n += 2 * w.Rozmiar();
+            dokladny_ = n;
+        }
+        return k < *dokladny_;
+    }
+
+   private:
+    std::vector<WidokZajetosci> widoki_;
+    int64_t dolny_ = 10;
+    std::optional<int64_t> dokladny_;
+};
+
+}  // namespace zorv::placement
+
+namespace zorv::placement {
+
+// The nearest-constraint search of one box (WyznaczNajblizszeOgraniczenieDlaHPola...)
+// with what the box still needs of each group taken once and a cursor kept per group,
+// so that a loop asking for the constraint from times that move on step by step walks
+// each list once instead of searching it again each time. It gives what the search
+// gives as long as nothing that search reads changes: the box level makes a new one
+// after every resource-level call, split and join.
+class SzukaczOgraniczen {
+   public:
+    SzukaczOgraniczen(const THarm_RS& wh, THPole* whpo);
+    std::optional<THPole_B> Forward(int32_t od);
+    std::optional<THPole_B> Backward(int32_t przed);
+    // Where a walk over constraints that start at or before the current time stops
+    // (od := end of the constraint found from od, while it starts at or before od):
+    // the first time from od on at which no group's interval is short of capacity.
+    // Found by jumping over the busy intervals of the members' lists (their index of
+    // free intervals); nullopt when a group does not allow that (then walk).
+    std::optional<int32_t> KoniecBlokadForward(int32_t od);
+
+   private:
+    struct Grupa {
+        WidokZajetosci widok;
+        int64_t reszta = 0, P = 0;
+        int32_t Lmin = 0;
+        std::optional<KursorWidoku> k;
+    };
+    static bool Ustaw(Grupa& g, int32_t t);
+    static bool MoznaSkakac(const Grupa& g);
+    static int32_t KoniecBlokady(Grupa& g, int32_t t);
+    static std::optional<THPole_B> Forward(Grupa& g, int32_t od);
+    static std::optional<THPole_B> Backward(Grupa& g, int32_t przed);
+    std::vector<Grupa> g_;
+};
+
+}  // namespace zorv::placement

@@ -146,14 +146,15 @@ void PriorytetZasobuKtoryByl(Ctx& c, TPTGrupy* g) {
     int opcja = OS().UstawieniaINI.OpcjaPriorytetuZasobuKtoryByl;
     if (opcja == 1 || opcja == 2) {
         std::vector<THPole*> sasiedzi = c.fwd ? c.wh->ListaHPolPoprzednich(c.whpo) : c.wh->ListaHPolNastepnych(c.whpo);
+        // A resource carrying an operation box of the same order operation (option 1) or
+        // one of the neighbours.
         auto preferowany = [&](const TPTZasobu* z) {
             THZasob* r = z->Zasob();
             if (!r) return false;
-            for (THPole* p : r->ListaHPol) {
-                if (p->JestPrzerwa()) continue;
-                if (opcja == 1 && p->wOperacjiZ && p->wOperacjiZ == c.whpo->wOperacjiZ) return true;
-                if (std::find(sasiedzi.begin(), sasiedzi.end(), p) != sasiedzi.end()) return true;
-            }
+            const THZasob::IndeksHPol& ix = r->IndeksPol();
+            if (opcja == 1 && c.whpo->wOperacjiZ && ix.operacje.count(c.whpo->wOperacjiZ)) return true;
+            for (const THPole* p : sasiedzi)
+                if (ix.pola.count(p)) return true;
             return false;
         };
         std::stable_partition(g->ListaPTZasobow.begin(), g->ListaPTZasobow.end(),
@@ -997,7 +998,7 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
             if (w) maxTWariantow = std::max<int64_t>(maxTWariantow, w->t);
         for (TKompetencja* k : kompetencje) {
             if (!c.OK) break;
-            THGrupaKompetencji* whgk = k ? wh->HGrupaKompetencji(k->wGrupyKompetencji) : nullptr;
+            THGrupaKompetencji* whgk = k ? wh->HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji) : nullptr;
             if (!whgk) continue;
             TPTGrupy* g = c.mapa->DodajPTGrupy(whgk, k);
             g->tj_Zuzyty = wh->CzasTrwaniaLacznieWykorzystanyNaHStanowiskach_2(whgk, whpo, false);

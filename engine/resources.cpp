@@ -39,6 +39,7 @@ TUzupelnienieHPola* THZasob::DodajUzupelnienie(THPole* whpo, TKompetencja* wk, T
     }
     ListaUzupelnienHPol.push_back(std::move(u));
     whpo->ListaUzupelnien.push_back(up);
+    ZmianaHPol();
     return up;
 }
 
@@ -49,6 +50,7 @@ void THZasob::UsunUzupelnienie(THPole* whpo) {
         auto& l = whpo->ListaUzupelnien;
         l.erase(std::remove(l.begin(), l.end(), u), l.end());
         ListaUzupelnienHPol.erase(ListaUzupelnienHPol.begin() + static_cast<std::ptrdiff_t>(i));
+        ZmianaHPol();
     }
 }
 
@@ -64,6 +66,8 @@ void THZasob::DodajDoListyZajetosci(const THPole* whpo, const TUzupelnienieHPola
 
 void THZasob::BudujListeZajetosci() {
     Zajetosc.Czysc(true, true);
+    // Free intervals (a unit free) are indexed for the searches.
+    Zajetosc.UstawProgWolnych(SatSub(Pojemnosc(), 1));
     for (THPole* p : ListaHPol)
         DodajDoListyZajetosci(p, ZnajdzUzupelnienieHPola(p), Zajetosc, p->JestPrzerwa() ? Pojemnosc() : 1);
 }
@@ -74,6 +78,7 @@ void THZasob::UsunHPoleZlist(THPole* whpo) {
     if (it == ListaHPol.end()) return;
     ListaHPol.erase(it);
     UsunUzupelnienie(whpo);
+    ZmianaHPol();
 }
 
 void THZasob::UsunNieUstawioneHPola() {
@@ -88,6 +93,7 @@ void THZasob::UsunNieUstawioneHPola() {
         else UsunUzupelnienie(p);
     }
     ListaHPol.swap(zostaja);
+    ZmianaHPol();
 }
 
 int32_t THZasob::CzasTrwaniaWykorzystany(const THPole* whpo, const THGrupaKompetencji* whgk) const {
@@ -118,7 +124,31 @@ int32_t THZasob::CzasTpzWykorzystany(const THPole* whpo) const {
     return Clamp32(s);
 }
 
+const THZasob::IndeksHPol& THZasob::IndeksPol() const {
+    if (!(indeks_.dla == Stan())) {
+        indeks_.pola.clear();
+        indeks_.operacje.clear();
+        for (const THPole* p : ListaHPol) {
+            if (!p || p->JestPrzerwa()) continue;
+            ++indeks_.pola[p];
+            if (p->wOperacjiZ) ++indeks_.operacje[p->wOperacjiZ];
+        }
+        indeks_.dla = Stan();
+    }
+    return indeks_;
+}
+
+void THZasob::DopiszDoIndeksu(const THPole* whpo, const StanHPol& przed) const {
+    if (!(indeks_.dla == przed) || !whpo) return;
+    if (!whpo->JestPrzerwa()) {
+        ++indeks_.pola[whpo];
+        if (whpo->wOperacjiZ) ++indeks_.operacje[whpo->wOperacjiZ];
+    }
+    indeks_.dla = Stan();
+}
+
 void THZasob::ZlaczTerminyStykajaceSie() {
+    ZmianaHPol();
     for (auto& u : ListaUzupelnienHPol) {
         auto& l = u->ListaZajmowanychTerminow;
         std::stable_sort(l.begin(), l.end(), [](const TTermin& a, const TTermin& b) { return a.Trozp < b.Trozp; });
@@ -173,6 +203,7 @@ void THGrupaKompetencji::BudujListeZajetosci() {
     Zajetosc.Czysc(true, true);
     for (THPracownik* pr : ListaHPracownikow)
         for (THPole* p : pr->ListaHPol) pr->DodajDoListyZajetosci(p, pr->ZnajdzUzupelnienieHPola(p), Zajetosc, 1);
+    Widok.reset();
 }
 
 }  // namespace zorv

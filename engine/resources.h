@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/occupancy.h"
@@ -30,6 +32,42 @@ class THZasob : public TBazowa {
     ListaZajetosci ListaZajetosci_Wzorcowa;
     ListaZajetosci Zajetosc;  // ListaZajetosci
     bool Obciazony = false;
+    // The state (lineage, journal length) of Zajetosc when it was last copied into
+    // ListaZajetosci_Wzorcowa: a list in the same state need not be copied again.
+    uint64_t WzorcowaRodowod = 0;
+    size_t WzorcowaDlugosc = SIZE_MAX;
+
+    // Whether Zajetosc still reflects the boxes: every engine operation that changes
+    // the boxes of this resource, their supplements here or the supplements' slots
+    // counts one in WersjaHPol (ZmianaHPol); together with the sizes of ListaHPol and
+    // ListaUzupelnienHPol that gives the state of the boxes. ZajetoscDla is the state
+    // Zajetosc was last rebuilt for by the schedule's refresh (THarm_RS::OdswiezZajetosc)
+    // or kept up to date with by the placement; a rebuild is needed when it differs
+    // from the current one.
+    struct StanHPol {
+        uint64_t wersja = 0;
+        size_t hpol = 0, uzupelnien = 0;
+        bool operator==(const StanHPol&) const = default;
+    };
+    uint64_t WersjaHPol = 1;
+    StanHPol ZajetoscDla;
+    StanHPol Stan() const { return {WersjaHPol, ListaHPol.size(), ListaUzupelnienHPol.size()}; }
+    bool ZajetoscAktualna() const { return ZajetoscDla == Stan(); }
+    void ZmianaHPol() { ++WersjaHPol; }
+
+    // The operation boxes on this resource (how many times each is listed) and their
+    // order operations, for questions like "does this resource carry a box of that
+    // operation": built from ListaHPol when the state of the boxes changed, and kept up
+    // to date by the placement's commits (DopiszDoIndeksu).
+    struct IndeksHPol {
+        StanHPol dla;
+        std::unordered_map<const THPole*, int> pola;
+        std::unordered_map<const TOperacjaZlec*, int> operacje;
+    };
+    const IndeksHPol& IndeksPol() const;
+    // Box whpo was just pushed onto ListaHPol with one supplement (the state before was
+    // `przed`): an index that was up to date then takes it in.
+    void DopiszDoIndeksu(const THPole* whpo, const StanHPol& przed) const;
     // Break boxes this resource carries in its schedule (copies of the static ones).
     std::vector<std::unique_ptr<THPole>> PolaPrzerw;
 
@@ -84,6 +122,9 @@ class THZasob : public TBazowa {
 
     // Joins touching slots of the same type in every supplement.
     void ZlaczTerminyStykajaceSie();
+
+   private:
+    mutable IndeksHPol indeks_;
 };
 
 class THStanowisko : public THZasob {
@@ -117,12 +158,17 @@ class THGrupaKompetencji : public THZasob {
     std::vector<THPracownik*> ListaHPracownikow;
     std::vector<THPracownik*> ListaWybranychHPracownikow;
     TGrupaKompetencji* wGrupyKompetencji = nullptr;
+    // The group's occupancy as the placement reads it: the sum of its workers' lists as
+    // they were at the last refresh (engine/occupancy_cache.cpp); without it, Zajetosc.
+    std::optional<WidokZajetosci> Widok;
 
     int32_t Pojemnosc() const override { return 1; }
     TKalendarz* Kalendarz() const override { return nullptr; }
     // Occupancy of the group: every box of every worker of the group, one unit per slot
-    // (breaks count as calendar).
+    // (breaks count as calendar). The placement reads Zajetosc from then on.
     void BudujListeZajetosci() override;
+    // What the placement reads as the group's occupancy.
+    WidokZajetosci WidokDoOdczytu() const { return Widok ? *Widok : WidokZajetosci(&Zajetosc); }
 };
 
 }  // namespace zorv

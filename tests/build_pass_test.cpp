@@ -361,5 +361,18 @@ TEST_F(BuildPassOrders, TransferInLotsStartsTheSuccessorByTheLastLot) {
     }
 }
 
+// After every box that met its window the template lists are copies of the working
+// occupancy lists; only the lists that changed are copied again.
+TEST_F(BuildPassOrders, TemplateListsFollowTheWorkingLists) {
+    TStanowisko* s1 = m->Stanowisko();
+    TStanowisko* s2 = m->Stanowisko();
+    for (int i = 0; i < 5; ++i) m->Zlecenie({m->Proces({{s1, 10 + i}, {s2, 7}})}, 0, 1000);
+    THarm_RS& h = Buduj();
+    for (const auto& s : h.ListaHStanowisk) {
+        EXPECT_FALSE(s->ListaHPol.empty());
+        EXPECT_TRUE(s->ListaZajetosci_Wzorcowa == s->Zajetosc);
+    }
+}
+
 }  // namespace
 }  // namespace zorv
