@@ -31,7 +31,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
-# The bundled plant: schedule it with the ten priority rules and five random orders, print
+# The bundled plant: schedule it with the ten priority rules, print
 # the summary table, write demo-out.json and check every schedule against the input.
 DEMO := examples/demo-plant.json
 demo: build
