@@ -51,7 +51,7 @@ bench: deps
 # list) and BENCH_INSTANCES narrow the run, e.g. make bench-rules BENCH_INSTANCES="ft10 mk01".
 BENCH_MINUTES   ?= 5
 BENCH_RULES     ?= WgListy,WgListyOdKonca,MinPriorytetu,MaxPriorytetu,EDD,LDD,LPT,SPT,RegGupty,RegPalmera
-BENCH_INSTANCES ?= ft10 la40 abz7 mk01 mk02 mk03 mk04 mk05 mk06 mk07 mk08 mk09 mk10 plant500 plant2000 plant8000
+BENCH_INSTANCES ?= ft10 la40 abz7 mk01 mk02 mk03 mk04 mk05 mk06 mk07 mk08 mk09 mk10 plant_500 plant_2000 plant_8000
 bench-rules: deps
 	@command -v xz >/dev/null || { echo "bench-rules needs xz (apt-get install xz-utils)"; exit 1; }
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZORV_BENCH=ON >/dev/null
