@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <stdexcept>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/placement_internal.h"
@@ -508,19 +509,30 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
     if (zebrane.empty()) return true;
     UsunNieUstawioneHPola();
     std::stable_sort(zebrane.begin(), zebrane.end(), [](const THPole* a, const THPole* b) { return a->tZak > b->tZak; });
+    // The ends before the pass: they order the boxes by precedence.
+    std::unordered_map<const THPole*, int32_t> koniecPrzed;
+    for (THPole* b : zebrane) koniecPrzed[b] = b->tZak;
     bool ok = true;
     for (THPole* b : zebrane) {
         if (!ok) break;
         ok = WstawHPoleBackward(b, true);
     }
     if (!ok) {
-        // A box that could not be pushed later, and those after it, go back in
-        // forwards in their process order: a failed push must not leave them out.
+        // A box that could not be pushed later must not be left out, and it goes back
+        // in forwards; a forward insertion sees only its predecessors, so the boxes
+        // already pushed later in this pass (its successors among them) are taken off
+        // again, and every collected box goes back in forwards, predecessors first.
+        for (THPole* b : zebrane) {
+            if (!b->Ustawione || !b->wHProcesu) continue;
+            b->wHProcesu->PolaczHPolaDlaOperacji(OpTech(b), false);
+            b->UstawioneFalseJesliMozliwe(Teraz());
+        }
+        UsunNieUstawioneHPola();
         std::vector<THPole*> reszta;
         for (THPole* b : zebrane)
             if (!b->Ustawione) reszta.push_back(b);
         std::stable_sort(reszta.begin(), reszta.end(),
-                         [](const THPole* a, const THPole* b) { return a->tZak < b->tZak; });
+                         [&](const THPole* a, const THPole* b) { return koniecPrzed[a] < koniecPrzed[b]; });
         for (THPole* b : reszta) WstawHPoleForward(b, true);
     }
     for (THPole* b : zebrane) b->MetodaHarm = wstecz ? 'd' : 'g';

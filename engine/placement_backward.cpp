@@ -240,7 +240,13 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                             ogr = szukacz->Backward(ddo);
                         }
                         if (!podzialOK) {
-                            if (!test) whpo->wHProcesu->PolaczHPolaDlaOperacji(op, false);
+                            if (!test) {
+                                // Joining takes the parts off their resources: their lists are read
+                                // again in this placement, so they are brought up to date now.
+                                std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
+                                whpo->wHProcesu->PolaczHPolaDlaOperacji(op, false);
+                                for (THZasob* z : zasoby) OdswiezZajetosc(z);
+                            }
                             pierwsza = true;
                         }
                         // A pass that did nothing, or that ran into its bound, would only

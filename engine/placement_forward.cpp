@@ -323,7 +323,13 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                         }
                         if (!podzialOK) {
                             pierwsza = true;
-                            if (!test) whpo->wHProcesu->PolaczHPolaDlaOperacji(op, true);
+                            if (!test) {
+                                // Joining takes the parts off their resources: their lists are read
+                                // again in this placement, so they are brought up to date now.
+                                std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
+                                whpo->wHProcesu->PolaczHPolaDlaOperacji(op, true);
+                                for (THZasob* z : zasoby) OdswiezZajetosc(z);
+                            }
                         }
                         // A pass that did nothing, or that ran into its bound, would only
                         // repeat itself.

@@ -250,8 +250,28 @@ void ResetujWolne(TPTGrupy* g) {
 
 // The group's base list: its resources' slots, each first intersected with the map,
 // capacity-joined over [od, ddo).
-void ListaBazowa(Ctx& c, TPTGrupy* g, int32_t od, int32_t ddo) {
-    for (auto& z : g->ListaPTZasobow) z->WyznaczCzescWspolna(c.mapa->ListaPokryciaTerminow);
+// The base list of a group: its resources' lists cut to the map, then the group's list
+// over [od, ddo). With `zSetupem` the setup slots already taken stay whole: they belong
+// to the setup allocation that precedes the processing forwards, and the processing's
+// map (which holds groups that take no part in the setup, e.g. workers needed only for
+// the processing) must not cut them, or reading back would commit a shorter setup and
+// leave the rest of it to other operations.
+void ListaBazowa(Ctx& c, TPTGrupy* g, int32_t od, int32_t ddo, bool zSetupem = false) {
+    for (auto& z : g->ListaPTZasobow) {
+        auto& l = z->ListaPokryciaTerminow;
+        ListaTerminow setup;
+        if (zSetupem) {
+            auto zostaje = [](const TTermin& t) { return !(t.Typ == 2 && t.Poj_Zajeta > 0); };
+            for (const auto& t : l)
+                if (!zostaje(t)) setup.push_back(t);
+            l.erase(std::stable_partition(l.begin(), l.end(), zostaje), l.end());
+        }
+        z->WyznaczCzescWspolna(c.mapa->ListaPokryciaTerminow);
+        if (!setup.empty()) {
+            l.insert(l.end(), setup.begin(), setup.end());
+            std::stable_sort(l.begin(), l.end(), [](const TTermin& a, const TTermin& b) { return a.Trozp < b.Trozp; });
+        }
+    }
     g->WyznaczZbiorczaListePokryciaTerminow(od, ddo);
 }
 
@@ -475,7 +495,7 @@ int32_t PrzydzialTjForward(Ctx& c, int32_t odP) {
                 ParametryGrupy P = Parametry(g, c.op);
                 int32_t f = std::min<int32_t>(P.Lmax, static_cast<int32_t>(g->ListaPTZasobow.size()));
                 int64_t F = g->maxT;
-                ListaBazowa(c, g, odP, c.ddo);
+                ListaBazowa(c, g, odP, c.ddo, true);
                 g->KoniecOp = odP;
                 for (auto& z : g->ListaPTZasobow) z->tj_ZuzytyTemp = 0;
                 for (size_t wi = 0; wi < g->ListaPokryciaTerminow.size(); ++wi) {
@@ -908,6 +928,10 @@ bool PojemnoscWystarcza(const Ctx& c) {
             }
         }
     for (auto& [r, sloty] : wg) {
+        // The copy's resource is no candidate of the box, so nothing refreshed its list
+        // for this placement: boxes taken off it since (unplaced, joined) may still be
+        // counted there. A list that still reflects its boxes is left as it is.
+        c.wh->OdswiezZajetosc(r);
         // Elementary pieces between the slot bounds, with how many slots cover each.
         std::vector<std::pair<int32_t, int>> zdarzenia;
         for (const auto& [a, b] : sloty) {

@@ -133,7 +133,7 @@ TEST_F(BuildPass, TenRulesOnFt06AreCompleteAndFeasible) {
 // orders. Boxes that miss their windows may stay unplaced only when the schedule says
 // so in its remarks.
 TEST_F(BuildPass, RulesOnAFlexibleShopAndASyntheticPlantAreFeasible) {
-    for (const char* wejscie : {"mk01.json", "plant30.json"}) {
+    for (const char* wejscie : {"mk01.json", "plant30.json", "plant25_s11.json", "plant25_s12.json", "plant25_s13.json"}) {
         SCOPED_TRACE(wejscie);
         TearDown();
         SetUp();

@@ -557,6 +557,66 @@ TEST_F(PlacementTest, OneOfTwoWorkersIsTaken) {
     SprawdzPojemnosci();
 }
 
+// A worker that is also a workstation (same Id) gets a copy of the box's slots on that
+// workstation. Unplacing the box takes it off both; the copy's workstation is no
+// candidate of the box, so placing the box again must not read its list as it was
+// before the unplacing.
+TEST_F(PlacementTest, BoxUnplacedFromAWorkerAndItsWorkstationCopyGoesBackAtTheSameTime) {
+    TStanowisko* ws = Stanowisko();
+    TStanowisko* kopia = Stanowisko();
+    TGrupaKompetencji* g = Grupa();
+    TPracownik* p = Pracownik(g);
+    p->Id = kopia->Id;
+    TOperacjaTech* op = Operacja({{ws, 10}});
+    auto k = std::make_unique<TKompetencja>();
+    k->wGrupyKompetencji = g;
+    k->LiczbaLubPriorytetMin = 1;
+    k->LiczbaLubPriorytetMax = 1;
+    op->ListaKompetencji.push_back(std::move(k));
+    Harmonogram();
+    THPole* box = Pole();
+    for (int raz = 0; raz < 2; ++raz) {
+        SCOPED_TRACE(raz);
+        DWIE_LICZBY r = wh->WstawHPoleWPrzodDoGrupyZasobow(box, false, 0, 0);
+        EXPECT_TRUE(r.CzasyOK);
+        EXPECT_EQ(r.TBegin, 0);
+        EXPECT_EQ(Sloty(box, HP(p)), (std::vector<Slot>{{0, 10, 1}}));
+        EXPECT_EQ(Sloty(box, HS(kopia)), (std::vector<Slot>{{0, 10, 1}}));
+        SprawdzPojemnosci();
+        box->Ustawione = false;
+        wh->UsunNieUstawioneHPola();
+    }
+}
+
+// A worker who takes no part in the setup may be busy during it: the setup keeps the
+// workstation for its whole time and the worker joins for the processing.
+TEST_F(PlacementTest, SetupIsNotCutWhereAWorkerNeededOnlyForProcessingIsBusy) {
+    TStanowisko* ws = Stanowisko();
+    TGrupaKompetencji* g = Grupa();
+    TPracownik* pr = Pracownik(g);
+    TPracownik* drugi = Pracownik(g);
+    pr->ListaKompetencji[0]->tpzWlasny = 0;
+    drugi->ListaKompetencji[0]->tpzWlasny = 0;
+    TOperacjaTech* op = Operacja({{ws, 10, 10}});
+    op->Preemption = true;
+    auto k = std::make_unique<TKompetencja>();
+    k->wGrupyKompetencji = g;
+    k->LiczbaLubPriorytetMin = 1;
+    k->LiczbaLubPriorytetMax = 1;
+    op->ListaKompetencji.push_back(std::move(k));
+    Harmonogram();
+    // The group as a whole is never busy; the one worker free for the processing is
+    // busy during the setup.
+    Zajmij(HP(pr), 4, 7);
+    Zajmij(HP(drugi), 8, 30);
+    THPole* box = Pole();
+    DWIE_LICZBY r = wh->WstawHPoleWPrzodDoGrupyZasobow(box, false, 0, 0);
+    EXPECT_TRUE(r.CzasyOK);
+    EXPECT_EQ(Sloty(box, HS(ws)), (std::vector<Slot>{{0, 10, 2}, {10, 20, 1}}));
+    EXPECT_EQ(Sloty(box, HP(pr)), (std::vector<Slot>{{10, 20, 1}}));
+    SprawdzPojemnosci();
+}
+
 TEST_F(PlacementTest, DependentGroupFollowsItsMasterWorkstation) {
     TStanowisko* ws = Stanowisko();
     TGrupaKompetencji* g = Grupa();
