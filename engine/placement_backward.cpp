@@ -184,7 +184,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                                 int32_t tjZ = res.tjZuzyty, tpzZ = res.tpzZuzyty;
                                 tjLeft -= tjZ;
                                 tpzLeft -= tpzZ;
-                                int64_t c1 = int64_t(c) - PracaPrzydzielona(res);
+                                int64_t c1 = PracaBrakujaca(c, res);
                                 bool cos = tjZ > 0 || tpzZ > 0;
                                 if (cos && c1 < 1) {
                                     // Rule 2.6.

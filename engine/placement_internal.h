@@ -83,6 +83,12 @@ inline int64_t PracaPrzydzielona(const ResultOf_whpo_tTrwania& r) {
     return int64_t(std::max(r.tjZuzyty, r.tjZuzytyGrup)) + r.tpzZuzyty;
 }
 
+// Work still missing after a resource-level result that allocated `c` before it: the
+// work the result did not cover, or what a competence group still lacks.
+inline int64_t PracaBrakujaca(int64_t c, const ResultOf_whpo_tTrwania& r) {
+    return std::max<int64_t>(c - PracaPrzydzielona(r), r.tjBrakGrup);
+}
+
 // Run-log helpers: nothing is built while the log is off.
 inline bool LogWlaczony() { return OS().Log_Rejestracja; }
 inline void Log(const char* s) {

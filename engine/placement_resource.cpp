@@ -1309,7 +1309,13 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
     };
     if (c.OK) odczyt(true);
     if (c.OK)
-        for (auto& g : c.mapa->ListaPTGrup) wynik.tjZuzytyGrup = std::max(wynik.tjZuzytyGrup, g->tj_BiezacyZuzyty);
+        for (auto& g : c.mapa->ListaPTGrup) {
+            wynik.tjZuzytyGrup = std::max(wynik.tjZuzytyGrup, g->tj_BiezacyZuzyty);
+            if (g->wk && g->wk->tWlasny >= 0 && !g->wk->WydajnoscAuto) {
+                int64_t brak = int64_t(whpo->LiczbaSztuk()) * g->wk->tWlasny - g->tj_Zuzyty;
+                wynik.tjBrakGrup = std::max(wynik.tjBrakGrup, Clamp32(brak));
+            }
+        }
     if (c.OK && !Podzielna(c.op) && whpo->wWariantu && wynik.tjZuzyty < whpo->wWariantu->t) c.OK = false;
     if (c.OK && !test) odczyt(false);
     if (c.OK && !test) {

@@ -275,6 +275,9 @@ struct ResultOf_whpo_tTrwania {
     // The largest processing allocated within one group (workers of a competence
     // group may need longer than the workstation): what a box's remaining work counts.
     int32_t tjZuzytyGrup = 0;
+    // Processing a competence group with its own time still lacks after the call (the
+    // workstation may finish inside a window in which the workers do not).
+    int32_t tjBrakGrup = 0;
     int32_t czasTrwania = 0;
     int32_t czasTrwaniaZTpz = 0;
     bool OK = false;
