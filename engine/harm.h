@@ -139,6 +139,8 @@ class THarm_RS : public TBazowa {
                                                               const std::vector<THPole_B>* listaWszOgr = nullptr);
     // Box level.
     DWIE_LICZBY WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, int32_t minTRozp, int32_t minTZak);
+    // Moves a resumable operation's start `od` past pauses of its test assignment `res`.
+    void PominPauzy(THPole* whpo, ResultOf_whpo_tTrwania& res, int32_t& od);
     DWIE_LICZBY WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bool zkorektaListyZasobow,
                                                int32_t maxTZak);
     // Host-planned operation.

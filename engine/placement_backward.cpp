@@ -2,9 +2,10 @@
 // the process time queries it uses (THProces::TerminWkonaniaWartosciTj, TjZuzytyDo).
 //
 // Bounds left open by the text: the repetition is bounded by kLimitIteracji (every
-// repetition needs a changed, earlier bound h); the rule 2.2 loop and the inner loop of
-// rules 2.6/2.2.b by twice the number of intervals of the occupancy lists involved
-// + 10; the outer loop of rules 2.6/2.2.b ends as soon as a pass of it did nothing.
+// repetition needs a changed, earlier bound h); the rule 2.2 loop, and the steps of all
+// passes of rules 2.6/2.2.b together, by twice the number of intervals of the occupancy
+// lists involved + 10; the outer loop of rules 2.6/2.2.b ends as soon as a pass of it
+// did nothing.
 #include <algorithm>
 #include <fmt/format.h>
 
@@ -158,7 +159,8 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                 // Rules 2.6 and 2.2.b.
                 if (podzielna && ogr && nieUstawione()) {
                     bool podzialOK = true;
-                    for (int zew = 0; zew < kLimitIteracji && !os.Stop; ++zew) {
+                    int64_t kroki = 0;  // steps over constraints, shared by all passes
+                    while (!os.Stop) {
                         c = PozostalaPracaHPola(whpo);
                         int64_t tjLeft = MaksymalnyTjWGrupach(whpo);
                         int64_t tpzLeft = Setup(whpo);
@@ -167,14 +169,16 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                         // Steps over constraints without a gap after them reuse one
                         // search (SzukaczOgraniczen).
                         std::optional<SzukaczOgraniczen> szukacz;
-                        for (int64_t k = 0; limitOgr.Ponizej(k); ++k) {
-                            if (!(ogr && !whpo->Ustawione && c > 0 && !done && podzialOK)) {
+                        // As forwards: the loop runs while a constraint exists and checks
+                        // its other conditions after each step.
+                        for (; limitOgr.Ponizej(kroki); ++kroki) {
+                            if (!ogr) {
                                 limitWyczerpany = false;
                                 break;
                             }
                             cokolwiek = true;
                             int64_t diff = int64_t(ddo) - ogr->tZak;
-                            if (diff > 0) {
+                            if (diff > 0 && (test ? !done : !whpo->Ustawione)) {
                                 szukacz.reset();
                                 if (pierwsza) {
                                     r.TEnd = ddo;
@@ -186,7 +190,11 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                                 tpzLeft -= tpzZ;
                                 int64_t c1 = PracaBrakujaca(c, res);
                                 bool cos = tjZ > 0 || tpzZ > 0;
-                                if (cos && c1 < 1) {
+                                if (cos && res.MaPauze()) {
+                                    // The slots after the constraint would pause where no
+                                    // break is: the operation does not fit here.
+                                    podzialOK = false;
+                                } else if (cos && c1 < 1) {
                                     // Rule 2.6.
                                     r.TBegin = res.PoczatekTpz;
                                     r.opis = "2.6. przed ograniczeniem, w całości lub końcówka";
@@ -238,6 +246,11 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                             std::optional<THPole_B> nast = szukacz->Backward(ddo);
                             ddo = nast ? ogr->tRozp : ogr->tZak;
                             ogr = szukacz->Backward(ddo);
+                            if (!(ogr && !whpo->Ustawione && c > 0 && !done && podzialOK)) {
+                                limitWyczerpany = false;
+                                ++kroki;
+                                break;
+                            }
                         }
                         if (!podzialOK) {
                             if (!test) {
@@ -262,6 +275,15 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                 // Rule 2.4: the last attempt.
                 if (!os.Stop && (test ? (!done && !ogr) : !whpo->Ustawione)) {
                     ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskBackward(whpo, true, false, false, ddo, nullptr);
+                    // A resumable operation pauses only over calendar breaks: while its slots
+                    // would pause where a resource is busy, it ends before that pause.
+                    if (op->Resumability && !op->Preemption) {
+                        LimitOgraniczen limit(*this);
+                        for (int64_t k = 0; res.OK && res.MaPauze() && res.PauzaOd < ddo && limit.Ponizej(k); ++k) {
+                            ddo = res.PauzaOd;
+                            res = PrzydzielHPoleDoHStanowiskBackward(whpo, true, false, false, ddo, nullptr);
+                        }
+                    }
                     bool przyjete;
                     if (!podzielna) {
                         przyjete = res.tjZuzyty == whpo->tTrwaniaNormatywny(false) &&
@@ -273,7 +295,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                     if (przyjete && res.OK && res.PoczatekTpz >= 0) {
                         if (pierwsza) r.TEnd = res.koniec;
                         r.TBegin = res.PoczatekTpz;
-                        c = SatSub(c, PracaPrzydzielona(res));
+                        c = PracaBrakujaca(c, res);
                         if (test) {
                             done = true;
                         } else {
@@ -302,6 +324,21 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                     }
                 }
                 r.CzasyOK = test ? done : whpo->Ustawione;
+                // A resumable operation whose parts (split at a break) pause where a resource
+                // works for others is taken off and placed again to end before that pause.
+                if (!test && r.CzasyOK && op->Resumability && !op->Preemption)
+                    if (auto pauza = PauzaOperacji(whpo, false); pauza && pauza->first < przed) {
+                        r.CzasyOK = false;
+                        std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
+                        whpo->wHProcesu->PolaczHPolaDlaOperacji(op, false);
+                        whpo->UstawioneFalseJesliMozliwe(TablicaZdarzen().czas_);
+                        UsunNieUstawioneHPola();
+                        for (THZasob* z : zasoby) OdswiezZajetosc(z);
+                        if (pauza->first > relDate && pauza->first > 0 && !os.Stop) {
+                            h = pauza->first;
+                            continue;
+                        }
+                    }
             }
             // 10. Overlap with the following operations.
             THPole* ostatnia = whpo->wHProcesu->HPoleOstatnieWOperacji(whpo);

@@ -10,10 +10,11 @@
 //   a later earliest start only sees fewer free slots). It returns CzasyOK false then.
 //   Otherwise it is bounded by kLimitIteracji repetitions (each repetition moves
 //   minTRozp later by minTZak - TEnd > 0; a valid input needs two or three).
-// - The rule 1.2 loop and the inner loop of rules 1.5/1.6 are bounded by twice the
-//   number of intervals of the occupancy lists involved + 10 (every step moves od2 to
-//   the end of a constraint, an interval boundary); the outer loop of rules 1.5/1.6
-//   ends as soon as a pass of it did nothing (it could only repeat unchanged).
+// - The rule 1.2 loop, and the steps of all passes of rules 1.5/1.6 together, are
+//   bounded by twice the number of intervals of the occupancy lists involved + 10
+//   (every step moves od2 to the end of a constraint, an interval boundary); the outer
+//   loop of rules 1.5/1.6 ends as soon as a pass of it did nothing (it could only
+//   repeat unchanged).
 #include <algorithm>
 #include <fmt/format.h>
 
@@ -87,6 +88,17 @@ int32_t THarm_RS::CzasTrwaniaWydajnosc_wGrupie(THPole* whpo, bool ZTpz, bool w_p
     whpo->wWariantu = byl;
     whpo->wWariantuOperacjiZ = bylZ;
     return std::max(m, 0);
+}
+
+// A resumable operation runs on without pauses other than calendar breaks: while the
+// test assignment `res` from `od` would pause where a resource is busy, the operation
+// starts again at the end of that pause (od and res follow).
+void THarm_RS::PominPauzy(THPole* whpo, ResultOf_whpo_tTrwania& res, int32_t& od) {
+    LimitOgraniczen limit(*this);
+    for (int64_t k = 0; res.OK && res.MaPauze() && res.PauzaDo > od && limit.Ponizej(k); ++k) {
+        od = res.PauzaDo;
+        res = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od, nullptr);
+    }
 }
 
 DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, int32_t minTRozp, int32_t minTZak) {
@@ -209,8 +221,13 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                             if (whpo->Ustawione || done || !ogr || os.Stop) break;
                         }
                     } else if (!ogr) {
-                        // Rule 1.1.
-                        ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, test, false, r.TBegin, nullptr);
+                        // Rule 1.1 (a resumable operation first moves past pauses, as in rule 1.7).
+                        int32_t od1 = r.TBegin;
+                        if (op->Resumability && !op->Preemption) {
+                            ResultOf_whpo_tTrwania t = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od1, nullptr);
+                            PominPauzy(whpo, t, od1);
+                        }
+                        ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, test, false, od1, nullptr);
                         r.TBegin = res.PoczatekTpz;
                         r.TEnd = res.koniec;
                         r.opis = "1.1. pierwsze na stanowisku, bez ograniczenia, operacja zerowa lub zaplanowana. ";
@@ -228,15 +245,20 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                 // 8. Divisible operation: rules 1.5 and 1.6.
                 bool pierwsza = true, podzialOK = true;
                 if (podzielna && nieUstawione() && !cykl) {
-                    for (int zew = 0; zew < kLimitIteracji; ++zew) {
+                    int64_t kroki = 0;  // steps over constraints, shared by all passes
+                    for (;;) {
                         c = PozostalaPracaHPola(whpo);
                         int64_t tjLeft = MaksymalnyTjWGrupach(whpo);
                         int64_t tpzLeft = Setup(whpo);
                         bool cokolwiek = false;
                         bool limitWyczerpany = true;
                         std::optional<SzukaczOgraniczen> szukacz;
-                        for (int64_t k = 0; limitOgr.Ponizej(k); ++k) {
-                            if (!(ogr && !whpo->Ustawione && c > 0 && !done && podzialOK)) {
+                        // The inner loop runs while a constraint exists and checks its other
+                        // conditions after each step: a pass that starts with split-OK false
+                        // (a resumable operation whose previous gap was too short) still
+                        // tries the gap before the next constraint.
+                        for (; limitOgr.Ponizej(kroki); ++kroki) {
+                            if (!ogr) {
                                 limitWyczerpany = false;
                                 break;
                             }
@@ -254,7 +276,12 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                 tpzLeft -= tpzZ;
                                 int64_t c1 = PracaBrakujaca(c, res);
                                 bool cos = tjZ > 0 || tpzZ > 0;
-                                if (cos && c1 < 1) {
+                                if (cos && res.MaPauze()) {
+                                    // A resumable operation whose slots before the constraint
+                                    // would pause where no break is: it does not fit here.
+                                    podzialOK = false;
+                                    Log(" 1.5. warunki podziału operacji nie zostały spełnione");
+                                } else if (cos && c1 < 1) {
                                     // Rule 1.6: the rest fits before the constraint.
                                     r.TEnd = CzasTrwaniaWydajnosc_wGrupie(whpo, false, true, od2, ogr->tRozp, c, 0);
                                     r.opis = "1.6. przed ograniczeniem, w całości lub końcówka";
@@ -320,6 +347,11 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                     od2 = *t;
                                     ogr = szukacz->Forward(od2);
                                 }
+                            if (!(ogr && !whpo->Ustawione && c > 0 && !done && podzialOK)) {
+                                limitWyczerpany = false;
+                                ++kroki;
+                                break;
+                            }
                         }
                         if (!podzialOK) {
                             pierwsza = true;
@@ -372,8 +404,9 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                 } else if (podzielna && nieUstawione()) {
                     // Rule 1.7.
                     r.opis = "1.7. na koniec, podzielna";
-                    if (pierwsza) r.TBegin = od2;
                     ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od2, nullptr);
+                    PominPauzy(whpo, res, od2);
+                    if (pierwsza) r.TBegin = od2;
                     r.TEnd = res.koniec;
                     if (test) {
                         done = res.OK;
@@ -414,6 +447,20 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                     }
                     minTRozp = SatAdd(minTRozp, int64_t(minTZak) - r.TEnd);
                     przesuniecie = true;
+                } else if (!test && udane && op->Resumability && !op->Preemption) {
+                    // A resumable operation pauses only over calendar breaks. When its parts
+                    // (split at a break) leave a pause where a resource works for others, the
+                    // operation is taken off and placed again from the end of that pause.
+                    if (auto pauza = PauzaOperacji(whpo, true); pauza && pauza->second > minTRozp) {
+                        r.CzasyOK = false;
+                        std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
+                        whpo->wHProcesu->PolaczHPolaDlaOperacji(op, true);
+                        whpo->UstawioneFalseJesliMozliwe(Teraz());
+                        UsunNieUstawioneHPola();
+                        for (THZasob* z : zasoby) OdswiezZajetosc(z);
+                        minTRozp = pauza->second;
+                        przesuniecie = true;
+                    }
                 }
             }
             // 12. The start window.

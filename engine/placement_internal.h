@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "control/controller.h"
 #include "control/globals.h"
@@ -88,6 +91,14 @@ inline int64_t PracaPrzydzielona(const ResultOf_whpo_tTrwania& r) {
 inline int64_t PracaBrakujaca(int64_t c, const ResultOf_whpo_tTrwania& r) {
     return std::max<int64_t>(c - PracaPrzydzielona(r), r.tjBrakGrup);
 }
+
+// Slots of a box per resource, for the pause check of resumable operations.
+using SlotyZasobow = std::vector<std::pair<const THZasob*, std::vector<std::pair<int32_t, int32_t>>>>;
+// The first pause (forwards: the earliest; backwards: the latest) of one resource's slots
+// in which no resource of `zasoby` has a calendar break all along; sorts the slots.
+std::optional<std::pair<int32_t, int32_t>> PierwszaPauza(SlotyZasobow& zasoby, bool fwd);
+// The same for the committed slots of every part of the box's operation.
+std::optional<std::pair<int32_t, int32_t>> PauzaOperacji(const THPole* whpo, bool fwd);
 
 // Run-log helpers: nothing is built while the log is off.
 inline bool LogWlaczony() { return OS().Log_Rejestracja; }

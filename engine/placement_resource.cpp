@@ -1204,6 +1204,14 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
     // Reading back. It runs first without writing anything; the final OK test comes
     // next, and only an OK result is written (a second run that writes): a result that
     // fails the final test leaves no slots on any resource.
+    // Processing the used workstations still lack after this call (see the reading back);
+    // not counted when the workstations share the work (automatic efficiency or
+    // interchangeable resources).
+    std::optional<int64_t> brakStanowisk;
+    if (c.op && !c.op->WydajnoscAuto && !c.op->ZamianaZasobow) brakStanowisk = 0;
+    // Slots read back per resource (test reading only), for the pause check below.
+    SlotyZasobow odczytane;
+    const bool tylkoPrzerwy = c.op && c.op->Resumability && !c.op->Preemption;
     auto odczyt = [&](const bool test) {
         wynik.poczatekTj = wynik.PoczatekTpz = c.ddo;
         wynik.koniec = c.od;
@@ -1250,8 +1258,15 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
                             nowe.emplace_back(r, u);
                         }
                     }
+                    int64_t zTj = 0;
+                    bool zUzyty = false;
+                    std::vector<std::pair<int32_t, int32_t>>* sloty = nullptr;
+                    if (test && tylkoPrzerwy) sloty = &odczytane.emplace_back(r, std::vector<std::pair<int32_t, int32_t>>{}).second;
                     for (const auto& t : z->ListaPokryciaTerminow) {
                         if (t.Poj_Zajeta < 1 || !(t.Trozp < g->KoniecOp || t.Typ == 2)) continue;
+                        zTj += t.tjZuzyty;
+                        zUzyty = true;
+                        if (sloty) sloty->push_back({t.Trozp, t.Tzak});
                         if (t.Typ == 2) {
                             gTpz += t.Dlugosc();
                             gStart = std::min(gStart, t.Trozp);
@@ -1269,6 +1284,11 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
                             cos = true;
                         }
                     }
+                    // A workstation that took part but got less processing than its variant
+                    // asks for leaves the box incomplete, even when the workers (with more
+                    // efficient calendars) did all of theirs within the same window.
+                    if (test && brakStanowisk && zUzyty && JestGrupaStanowisk(g))
+                        *brakStanowisk = std::max<int64_t>(*brakStanowisk, int64_t(z->t_doZrobienia) - zTj);
                 }
             }
             int32_t gPoczTj = SatAdd(gStart, gTpz);
@@ -1308,6 +1328,12 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
         }
     };
     if (c.OK) odczyt(true);
+    if (c.OK && brakStanowisk) wynik.tjBrakGrup = Clamp32(*brakStanowisk);
+    if (c.OK && tylkoPrzerwy)
+        if (auto pauza = PierwszaPauza(odczytane, fwd)) {
+            wynik.PauzaOd = pauza->first;
+            wynik.PauzaDo = pauza->second;
+        }
     if (c.OK)
         for (auto& g : c.mapa->ListaPTGrup) {
             wynik.tjZuzytyGrup = std::max(wynik.tjZuzytyGrup, g->tj_BiezacyZuzyty);
@@ -1379,5 +1405,69 @@ ResultOf_whpo_tTrwania THarm_RS::PrzydzielHPoleDoHStanowiskBackward(THPole* whpo
         return r;
     }
 }
+
+namespace placement {
+
+// Whether a calendar break of one of `zasoby` covers every moment of [a, b): a break
+// interval is one in which the calendar takes capacity of the resource.
+static bool PrzerwaPokrywa(const SlotyZasobow& zasoby,
+                    int32_t a, int32_t b) {
+    int32_t t = a;
+    while (t < b) {
+        int32_t dalej = t;
+        for (const auto& [r, sloty] : zasoby) {
+            const ListaZajetosci& l = r->Zajetosc;
+            size_t i = l.Indeks(t);
+            // Consecutive break intervals of this resource from t on.
+            int32_t k = t;
+            while (i < l.Rozmiar() && l[i].tRozp <= k && l[i].LiczbaZajPrzezKal > 0 && k < b) {
+                k = l[i].tZak;
+                ++i;
+            }
+            dalej = std::max(dalej, k);
+        }
+        if (dalej <= t) return false;
+        t = dalej;
+    }
+    return true;
+}
+
+// The first pause (forwards: the earliest; backwards: the latest) of any resource's slots
+// that no break covers, or nothing.
+std::optional<std::pair<int32_t, int32_t>> PierwszaPauza(SlotyZasobow& zasoby, bool fwd) {
+    std::optional<std::pair<int32_t, int32_t>> wynik;
+    for (auto& [r, sloty] : zasoby) {
+        std::sort(sloty.begin(), sloty.end());
+        int32_t koniec = sloty.empty() ? 0 : sloty.front().second;
+        for (const auto& [a, b] : sloty) {
+            if (a > koniec && !PrzerwaPokrywa(zasoby, koniec, a)) {
+                std::pair<int32_t, int32_t> p{koniec, a};
+                if (!wynik || (fwd ? p.first < wynik->first : p.second > wynik->second)) wynik = p;
+                if (fwd) break;
+            }
+            koniec = std::max(koniec, b);
+        }
+    }
+    return wynik;
+}
+
+
+// The pause of an operation's committed slots (every part of it in its process).
+std::optional<std::pair<int32_t, int32_t>> PauzaOperacji(const THPole* whpo, bool fwd) {
+    SlotyZasobow zasoby;
+    if (!whpo || !whpo->wHProcesu) return std::nullopt;
+    for (const auto& p : whpo->wHProcesu->ListaHPol) {
+        if (p->wOperacjiZ != whpo->wOperacjiZ) continue;
+        for (const TUzupelnienieHPola* u : p->ListaUzupelnien) {
+            if (!u->wHZasob) continue;
+            auto it = std::find_if(zasoby.begin(), zasoby.end(), [&](const auto& e) { return e.first == u->wHZasob; });
+            if (it == zasoby.end()) it = zasoby.insert(zasoby.end(), {u->wHZasob, {}});
+            for (const TTermin& t : u->ListaZajmowanychTerminow) it->second.push_back({t.Trozp, t.Tzak});
+        }
+    }
+    return PierwszaPauza(zasoby, fwd);
+}
+
+}  // namespace placement
 
 }  // namespace zorv

@@ -278,6 +278,12 @@ struct ResultOf_whpo_tTrwania {
     // Processing a competence group with its own time still lacks after the call (the
     // workstation may finish inside a window in which the workers do not).
     int32_t tjBrakGrup = 0;
+    // For an operation that may pause only over calendar breaks (resumable, not
+    // preemptive): the first pause of its slots on one resource that no break of the
+    // resources it uses covers, [PauzaOd, PauzaDo); equal when there is none. Forwards
+    // the earliest such pause, backwards the latest.
+    int32_t PauzaOd = 0, PauzaDo = 0;
+    bool MaPauze() const { return PauzaDo > PauzaOd; }
     int32_t czasTrwania = 0;
     int32_t czasTrwaniaZTpz = 0;
     bool OK = false;

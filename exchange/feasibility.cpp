@@ -178,6 +178,7 @@ public:
         CheckStarts();
         CheckRelations();
         CheckWork();
+        CheckInterruptions();
         CheckResources();
         CheckLateness();
     }
@@ -269,6 +270,36 @@ private:
                 if (r && r->Id == z->Id && (least < 0 || r->Czas < least)) least = r->Czas;
         }
         return std::max<int64_t>(least, 0);
+    }
+
+    // An operation that may not be divided (Podzielnosc false) runs on each resource
+    // without a pause, except where the calendar of one of the resources it uses stops
+    // the work.
+    void CheckInterruptions() {
+        for (int32_t id : placedOrder_) {
+            const Placed* p = Find(id);
+            if (!p || in_.ops.at(id).op->Podzielnosc) continue;
+            std::map<int32_t, Intervals> byResource;
+            for (const TZasobWy* z : p->occ) byResource[z->Id].push_back({z->DataStart, z->DataStop});
+            Intervals off;
+            for (const auto& [res, v] : byResource)
+                if (const Intervals* o = in_.OffTime(res)) off.insert(off.end(), o->begin(), o->end());
+            Merge(off);
+            for (auto& [res, v] : byResource) {
+                Merge(v);
+                for (size_t i = 1; i < v.size(); ++i) {
+                    int64_t a = v[i - 1].second, b = v[i].first;
+                    // The pause [a, b) must lie inside one merged stretch of non-working time.
+                    auto it = std::upper_bound(off.begin(), off.end(), std::make_pair(a, std::numeric_limits<int64_t>::max()));
+                    bool covered = it != off.begin() && std::prev(it)->first <= a && std::prev(it)->second >= b;
+                    if (!covered) {
+                        Add(Kind::Interrupted, "operation " + S(id) + " pauses on resource " + S(res) + " from " + S(a) +
+                                                   " to " + S(b) + " in working time, but may not be divided");
+                        break;
+                    }
+                }
+            }
+        }
     }
 
     void CheckRelations() {
@@ -471,6 +502,7 @@ const char* KindName(Kind k) {
         case Kind::StartMin: return "start-min";
         case Kind::StartMax: return "start-max";
         case Kind::Work: return "work";
+        case Kind::Interrupted: return "interrupted";
         case Kind::Lateness: return "lateness";
     }
     return "?";

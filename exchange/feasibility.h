@@ -33,6 +33,8 @@
 //   processing consumed through that group (IdGrupy) lie within the least and greatest
 //   times of its resources, scaled by Min and Max (Min not applied with WydajnoscAuto); the
 //   processing is checked for the leading group only, or for every group when there is none.
+// - Interrupted: an operation with Podzielnosc false pauses on a resource only where the
+//   non-working time of the resources it uses (as for Calendar) covers the whole pause.
 // - Lateness: a schedule marked correct (Poprawnosc true) has no occupation ending after
 //   the input's DataStop and no order of the input whose operations end after its due date.
 #pragma once
@@ -44,7 +46,7 @@
 
 namespace zorv::feasibility {
 
-enum class Kind { Missing, Foreign, Malformed, Capacity, Calendar, Relation, StartMin, StartMax, Work, Lateness };
+enum class Kind { Missing, Foreign, Malformed, Capacity, Calendar, Relation, StartMin, StartMax, Work, Interrupted, Lateness };
 
 // Short lower-case name of a kind ("capacity", "start-min" ...), used in the texts.
 const char* KindName(Kind k);

@@ -84,6 +84,49 @@ std::vector<std::string> Naruszenia(const THarm_RS& wh) {
             }
         }
     };
+    // A resumable operation (not preemptive) pauses on a resource only over break boxes of
+    // the resources it uses.
+    std::map<const TOperacjaZlec*, std::map<const THZasob*, std::vector<std::pair<int32_t, int32_t>>>> wgOperacji;
+    for (const auto& z : wh.ListaHZlecen)
+        for (const auto& proc : z->ListaHProcesow)
+            for (const auto& p : proc->ListaHPol) {
+                const TOperacjaTech* op = p->wOperacjiZ ? p->wOperacjiZ->wOperacjiTech : nullptr;
+                if (!op || op->Preemption || !op->Resumability) continue;
+                for (const TUzupelnienieHPola* u : p->ListaUzupelnien)
+                    for (const TTermin& t : u->ListaZajmowanychTerminow)
+                        wgOperacji[p->wOperacjiZ][u->wHZasob].push_back({t.Trozp, t.Tzak});
+            }
+    for (auto& [opz, zasoby] : wgOperacji) {
+        std::vector<std::pair<int32_t, int32_t>> przerwy;
+        for (const auto& [r, v] : zasoby)
+            for (const THPole* p : r->ListaHPol)
+                if (p->JestPrzerwa())
+                    if (const TUzupelnienieHPola* u = r->ZnajdzUzupelnienieHPola(p))
+                        for (const TTermin& t : u->ListaZajmowanychTerminow) przerwy.push_back({t.Trozp, t.Tzak});
+        for (auto& [r, v] : zasoby) {
+            std::sort(v.begin(), v.end());
+            int32_t koniec = v.front().second;
+            for (const auto& [a, b] : v) {
+                if (a > koniec) {
+                    // Every moment of the pause [koniec, a) must be inside some break.
+                    int32_t t = koniec;
+                    for (bool dalej = true; dalej && t < a;) {
+                        dalej = false;
+                        for (const auto& [pa, pb] : przerwy)
+                            if (pa <= t && t < pb) {
+                                t = pb;
+                                dalej = true;
+                            }
+                    }
+                    if (t < a) {
+                        n.push_back("interrupted: " + opz->wOperacjiTech->Id + " pauses at " + std::to_string(koniec));
+                        break;
+                    }
+                }
+                koniec = std::max(koniec, b);
+            }
+        }
+    }
     for (const auto& s : wh.ListaHStanowisk) pojemnosc(*s, s->wStanowiska ? s->wStanowiska->Id : "?");
     for (const auto& p : wh.ListaHPracownikow) pojemnosc(*p, p->wPracownika ? p->wPracownika->Id : "?");
     return n;
@@ -109,8 +152,8 @@ TEST_F(BuildPass, TenRulesOnFt06AreCompleteAndFeasible) {
     const auto& blh = Historia().BLH;
     ASSERT_EQ(blh.size(), 10u);
     const std::map<std::string, int32_t> oczekiwane = {
-        {"List", 70}, {"revList", 86}, {"minPR", 70}, {"maxPR", 70}, {"EDD", 70},
-        {"LDD", 70},  {"LPT", 66},     {"SPT", 94},   {"Gupta", 80}, {"Palmer", 69}};
+        {"List", 71}, {"revList", 86}, {"minPR", 71}, {"maxPR", 71}, {"EDD", 71},
+        {"LDD", 71},  {"LPT", 67},     {"SPT", 94},   {"Gupta", 80}, {"Palmer", 69}};
     for (const auto& wh : blh) {
         SCOPED_TRACE(wh->NazwaAlgorytmu);
         EXPECT_EQ(Naruszenia(*wh), std::vector<std::string>{});

@@ -213,6 +213,25 @@ TEST(Feasibility, OneFaultPerRow) {
         {"processing short of the resource's time", [](auto&, auto& out) { OpOf(out, 101).Zasoby->Items[1]->TjZuzyty = 50; },
          {Kind::Work}},
         {"setup missing", [](auto&, auto& out) { OpOf(out, 101).Zasoby->Items[0]->TpzZuzyty = 0; }, {Kind::Work}},
+        {"indivisible operation paused in working time",
+         [](auto&, auto& out) {
+             Move(out, 201, 200, 225);
+             Occ(&OpOf(out, 201), 6, 1, 240, 265);
+         },
+         {Kind::Interrupted}},
+        {"divisible operation paused in working time",
+         [](auto& in, auto& out) {
+             OpIn(in, 201).Podzielnosc = true;
+             Move(out, 201, 200, 225);
+             Occ(&OpOf(out, 201), 6, 1, 240, 265);
+         },
+         {}},
+        {"indivisible operation paused over its calendar gap",
+         [](auto&, auto& out) {
+             Move(out, 201, 90, 100);
+             Occ(&OpOf(out, 201), 6, 1, 200, 240);
+         },
+         {}},
         {"order late, schedule marked correct", [](auto& in, auto&) { in.ZleceniaDoPlan->Items[1]->DataStopMax = 260; },
          {Kind::Lateness}},
         {"order late, schedule marked not correct",

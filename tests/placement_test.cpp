@@ -731,6 +731,88 @@ INSTANTIATE_TEST_SUITE_P(
                       PrzerwaPrzypadek{false, true, false, {{8, 18}}},          // resumable, blocked by an operation
                       PrzerwaPrzypadek{false, false, true, {{8, 18}}}));        // indivisible over a break
 
+// A resumable operation pauses only over calendar breaks. Neither the workstation nor the
+// competence group is ever busy as a whole, but the worker that would finish first is busy
+// in the middle: the operation is not spread around that work.
+class PlacementResumable : public PlacementTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlacementResumable, NotSpreadAroundAnotherOperationOfItsWorker) {
+    const bool wstecz = GetParam();
+    TStanowisko* ws = Stanowisko();
+    TGrupaKompetencji* g = Grupa();
+    TPracownik* p1 = Pracownik(g);
+    TPracownik* p2 = Pracownik(g);
+    TOperacjaTech* op = Operacja({{ws, 10}});
+    op->Resumability = true;
+    auto k = std::make_unique<TKompetencja>();
+    k->wGrupyKompetencji = g;
+    k->LiczbaLubPriorytetMin = 1;
+    k->LiczbaLubPriorytetMax = 1;
+    op->ListaKompetencji.push_back(std::move(k));
+    Harmonogram();
+    if (!wstecz) {
+        Zajmij(HP(p1), 4, 6);  // p1 would work [0,4) and [6,12), p2 [3,13)
+        Zajmij(HP(p2), 0, 3);
+    } else {
+        Zajmij(HP(p1), 94, 96);  // p1 would work [88,94) and [96,100), p2 [87,97)
+        Zajmij(HP(p2), 97, 100);
+    }
+    THPole* box = Pole();
+    DWIE_LICZBY r = wstecz ? wh->WstawHPoleWsteczDoGrupyZasobow(box, false, false, 100)
+                           : wh->WstawHPoleWPrzodDoGrupyZasobow(box, false, 0, 0);
+    EXPECT_TRUE(r.CzasyOK);
+    ASSERT_EQ(Proces()->ListaHPol.size(), 1u);
+    auto slotyWs = Sloty(box, HS(ws));
+    ASSERT_EQ(slotyWs.size(), 1u);
+    EXPECT_EQ(std::get<1>(slotyWs[0]) - std::get<0>(slotyWs[0]), 10);
+    auto slotyPr = Sloty(box, HP(p1));
+    if (slotyPr.empty()) slotyPr = Sloty(box, HP(p2));
+    EXPECT_EQ(slotyPr, slotyWs);
+    SprawdzPojemnosci();
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, PlacementResumable, ::testing::Values(false, true));
+
+// A preemptive operation whose workstation works at half speed while its worker works
+// at full speed: in the window before a busy interval the worker finishes its part but the
+// workstation does not, so the box is split again rather than counted complete.
+TEST_F(PlacementTest, SlowWorkstationGetsAllItsWorkWhenItsWorkerIsDone) {
+    TKalendarz* wolny = BazaKalendarzy().DodajKalendarz(nullptr);
+    auto o = std::make_unique<TOkres>();
+    o->Pozytywny = true;
+    o->BgnDate = 0;
+    o->EndDate = 100000;
+    o->Wydajnosc = Currency::FromInt(50);
+    wolny->ListaOkresowPozytywnych_Wydajnosci.push_back(std::move(o));
+    TStanowisko* ws = Stanowisko(1, wolny);
+    TGrupaKompetencji* g = Grupa();
+    TPracownik* p = Pracownik(g);
+    TOperacjaTech* op = Operacja({{ws, 20}});
+    op->Preemption = true;
+    auto k = std::make_unique<TKompetencja>();
+    k->wGrupyKompetencji = g;
+    k->LiczbaLubPriorytetMin = 1;
+    k->LiczbaLubPriorytetMax = 1;
+    op->ListaKompetencji.push_back(std::move(k));
+    Harmonogram();
+    Zajmij(HS(ws), 10, 15);
+    Zajmij(HS(ws), 25, 100);
+    DWIE_LICZBY r = wh->WstawHPoleWPrzodDoGrupyZasobow(Pole(), false, 0, 0);
+    EXPECT_TRUE(r.CzasyOK);
+    int32_t tjStanowiska = 0, tjPracownika = 0;
+    for (const auto& b : Proces()->ListaHPol) {
+        EXPECT_TRUE(b->Ustawione);
+        if (auto* u = HS(ws)->ZnajdzUzupelnienieHPola(b.get()))
+            for (const auto& t : u->ListaZajmowanychTerminow) tjStanowiska += t.tjZuzyty;
+        if (auto* u = HP(p)->ZnajdzUzupelnienieHPola(b.get()))
+            for (const auto& t : u->ListaZajmowanychTerminow) tjPracownika += t.tjZuzyty;
+    }
+    EXPECT_EQ(tjStanowiska, 20);
+    EXPECT_GE(tjPracownika, 20);
+    EXPECT_GT(r.TEnd, 100);  // the workstation's last 10 units only fit after [25, 100)
+    SprawdzPojemnosci();
+}
+
 TEST_F(PlacementTest, EfficiencyPeriodsStretchTheBox) {
     TKalendarz* k = BazaKalendarzy().DodajKalendarz(nullptr);
     auto dodaj = [&](int32_t a, int32_t b, int64_t proc) {
