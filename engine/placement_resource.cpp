@@ -1027,7 +1027,7 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
             TPTGrupy* g = c.mapa->DodajPTGrupy(whgk, k);
             g->tj_Zuzyty = wh->CzasTrwaniaLacznieWykorzystanyNaHStanowiskach_2(whgk, whpo, false);
             g->tpz_Zuzyty = wh->CzasTrwaniaLacznieWykorzystanyNaHStanowiskach_2(whgk, whpo, true);
-            g->maxT = k->tWlasny < 0 ? Clamp32(maxTWariantow - g->tj_Zuzyty)
+            g->maxT = k->tWlasny < 0 ? Clamp32(szt * maxTWariantow - g->tj_Zuzyty)
                                      : Clamp32(std::max<int64_t>(0, int64_t(k->tWlasny) * szt - g->tj_Zuzyty));
             std::vector<THPracownik*> pracownicy = whgk->ListaWybranychHPracownikow;
             for (THPracownik* p : pracownicy) {
@@ -1111,7 +1111,9 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
                     }
                 for (auto& g : c.mapa->ListaPTGrup)
                     if (!JestGrupaStanowisk(g.get()))
-                        g->maxT = (g->wk && g->wk->tWlasny >= 0) ? SatSub(g->wk->tWlasny, g->tj_Zuzyty) : m;
+                        g->maxT = (g->wk && g->wk->tWlasny >= 0)
+                                      ? Clamp32(std::max<int64_t>(0, szt * g->wk->tWlasny - g->tj_Zuzyty))
+                                      : m;
             }
         }
         Log(fwd ? "PHPdHS_F - /działania grupa A " : "PHPdHS_B - /działania grupa A ");
@@ -1231,8 +1233,9 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
                 int64_t maxTW = 0;
                 for (const TWariantOperacji* w : wh->ListaWybranychWariantow)
                     if (w) maxTW = std::max<int64_t>(maxTW, w->t);
-                g->maxT = (g->wk && g->wk->tWlasny >= 0) ? SatSub(g->wk->tWlasny, g->tj_Zuzyty)
-                                                         : Clamp32(maxTW - g->tj_Zuzyty);
+                g->maxT = (g->wk && g->wk->tWlasny >= 0)
+                              ? Clamp32(std::max<int64_t>(0, szt * g->wk->tWlasny - g->tj_Zuzyty))
+                              : Clamp32(szt * maxTW - g->tj_Zuzyty);
             }
             int64_t gTpz = 0, gTj = 0, gDlZ = 0;
             int32_t gStart = c.ddo, gKoniec = c.od;

@@ -813,6 +813,29 @@ TEST_F(PlacementTest, SlowWorkstationGetsAllItsWorkWhenItsWorkerIsDone) {
     SprawdzPojemnosci();
 }
 
+// An order of three pieces: the workstation and a worker following the variant time
+// (no own time) both work three times the unit time.
+TEST_F(PlacementTest, WorkerWithoutOwnTimeWorksEveryPieceOfTheOrder) {
+    TStanowisko* ws = Stanowisko();
+    TGrupaKompetencji* g = Grupa();
+    TPracownik* p = Pracownik(g);
+    TOperacjaTech* op = Operacja({{ws, 5}});
+    auto k = std::make_unique<TKompetencja>();
+    k->wGrupyKompetencji = g;
+    k->LiczbaLubPriorytetMin = 1;
+    k->LiczbaLubPriorytetMax = 1;
+    op->ListaKompetencji.push_back(std::move(k));
+    Harmonogram();
+    wh->ListaHZlecen[0]->LiczbaSztuk = 3;
+    THPole* box = Pole();
+    DWIE_LICZBY r = wh->WstawHPoleWPrzodDoGrupyZasobow(box, false, 0, 0);
+    EXPECT_TRUE(r.CzasyOK);
+    EXPECT_EQ(r.TEnd, 15);
+    EXPECT_EQ(Sloty(box, HS(ws)), (std::vector<Slot>{{0, 15, 1}}));
+    EXPECT_EQ(Sloty(box, HP(p)), (std::vector<Slot>{{0, 15, 1}}));
+    SprawdzPojemnosci();
+}
+
 TEST_F(PlacementTest, EfficiencyPeriodsStretchTheBox) {
     TKalendarz* k = BazaKalendarzy().DodajKalendarz(nullptr);
     auto dodaj = [&](int32_t a, int32_t b, int64_t proc) {
