@@ -416,6 +416,7 @@ int main(int argc, char** argv) {
         "  start-min  an operation starts before its DataStartMin or before time zero\n"
         "  start-max  an operation starts after its DataStartMax and the schedule does not say so\n"
         "  work       setup or processing consumed through a group outside its resources' times\n"
+        "  interrupted  an operation with Podzielnosc false pauses in working time\n"
         "  lateness   a schedule marked correct ends after DataStop or has a late order\n\n") +
                   exitCodes + "\nExit code 1 with the list on stdout: violations; with one line on stderr: a bad file.");
 
