@@ -59,13 +59,18 @@ TWariantOperacji* WariantStanowiska(const Ctx& c, const THStanowisko* hs) {
 // Removes a resource from the schedule's selected lists (when correcting).
 void UsunZWybranych(Ctx& c, TPTZasobu* z) {
     if (!c.koryguj || !z) return;
+    // The correction never empties a selection: a call that reserved nothing for the last
+    // candidate (its windows all lay before the setup ended) would otherwise leave the
+    // operation without any workstation or worker for every later attempt.
     if (z->wHStanowiska) {
         auto& l = c.wh->ListaWybranychWariantow;
+        if (l.size() <= 1) return;
         l.erase(std::remove_if(l.begin(), l.end(),
                                [&](TWariantOperacji* w) { return w && w->wStanowiska == z->wHStanowiska->wStanowiska; }),
                 l.end());
     } else if (z->whPracownika && z->wPTGrupy && z->wPTGrupy->wHGrupyK) {
         auto& l = z->wPTGrupy->wHGrupyK->ListaWybranychHPracownikow;
+        if (l.size() <= 1) return;
         l.erase(std::remove(l.begin(), l.end(), z->whPracownika), l.end());
     }
 }

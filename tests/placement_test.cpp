@@ -836,6 +836,32 @@ TEST_F(PlacementTest, WorkerWithoutOwnTimeWorksEveryPieceOfTheOrder) {
     SprawdzPojemnosci();
 }
 
+// A requirement whose own time is zero reserves nothing for its workers; the correcting
+// test assignment must still leave the group a worker, or no later assignment could
+// place the operation at all.
+TEST_F(PlacementTest, CorrectionKeepsTheLastWorkerOfAGroup) {
+    TStanowisko* ws = Stanowisko();
+    TGrupaKompetencji* g = Grupa();
+    TPracownik* p = Pracownik(g);
+    TOperacjaTech* op = Operacja({{ws, 10}});
+    auto k = std::make_unique<TKompetencja>();
+    k->wGrupyKompetencji = g;
+    k->LiczbaLubPriorytetMin = 1;
+    k->LiczbaLubPriorytetMax = 1;
+    k->tWlasny = 0;
+    op->ListaKompetencji.push_back(std::move(k));
+    op->Resumability = true;
+    Harmonogram();
+    Zajmij(HS(ws), 5, 8);
+    THPole* box = Pole();
+    DWIE_LICZBY r = wh->WstawHPoleWPrzodDoGrupyZasobow(box, false, 0, 0);
+    EXPECT_TRUE(r.CzasyOK);
+    EXPECT_TRUE(box->Ustawione);
+    EXPECT_EQ(Sloty(box, HS(ws)), (std::vector<Slot>{{8, 18, 1}}));
+    EXPECT_EQ(wh->HGrupaKompetencjiZIndeksu(g)->ListaWybranychHPracownikow, std::vector<THPracownik*>{HP(p)});
+    SprawdzPojemnosci();
+}
+
 TEST_F(PlacementTest, EfficiencyPeriodsStretchTheBox) {
     TKalendarz* k = BazaKalendarzy().DodajKalendarz(nullptr);
     auto dodaj = [&](int32_t a, int32_t b, int64_t proc) {
