@@ -62,6 +62,15 @@ class PlacementTest : public ::testing::Test {
         return p;
     }
     TGrupaKompetencji* Grupa() { return SystemProdukcyjny().DodajGrupeKompetencji(nullptr); }
+    // A requirement of one worker of group g for operation op.
+    TKompetencja* Wymaganie(TOperacjaTech* op, TGrupaKompetencji* g) {
+        auto k = std::make_unique<TKompetencja>();
+        k->wGrupyKompetencji = g;
+        k->LiczbaLubPriorytetMin = 1;
+        k->LiczbaLubPriorytetMax = 1;
+        op->ListaKompetencji.push_back(std::move(k));
+        return op->ListaKompetencji.back().get();
+    }
 
     // One order with one process holding one operation per entry of `ops`.
     std::vector<TOperacjaTech*> Zlecenie(const std::vector<std::vector<WariantDef>>& ops) {
@@ -513,11 +522,7 @@ TEST_F(PlacementTest, WorkerOfACompetenceGroupMustBeFreeWithTheWorkstation) {
     TGrupaKompetencji* g = Grupa();
     TPracownik* p = Pracownik(g);
     TOperacjaTech* op = Operacja({{ws, 10}});
-    auto k = std::make_unique<TKompetencja>();
-    k->wGrupyKompetencji = g;
-    k->LiczbaLubPriorytetMin = 1;
-    k->LiczbaLubPriorytetMax = 1;
-    op->ListaKompetencji.push_back(std::move(k));
+    Wymaganie(op, g);
     Harmonogram();
     Zajmij(HP(p), 0, 10);
     THPole* box = Pole();
@@ -539,11 +544,7 @@ TEST_F(PlacementTest, OneOfTwoWorkersIsTaken) {
     TPracownik* p1 = Pracownik(g);
     TPracownik* p2 = Pracownik(g);
     TOperacjaTech* op = Operacja({{ws, 10}});
-    auto k = std::make_unique<TKompetencja>();
-    k->wGrupyKompetencji = g;
-    k->LiczbaLubPriorytetMin = 1;
-    k->LiczbaLubPriorytetMax = 1;
-    op->ListaKompetencji.push_back(std::move(k));
+    Wymaganie(op, g);
     Harmonogram();
     Zajmij(HP(p1), 0, 30);
     Zajmij(HP(p2), 0, 4);
@@ -568,11 +569,7 @@ TEST_F(PlacementTest, BoxUnplacedFromAWorkerAndItsWorkstationCopyGoesBackAtTheSa
     TPracownik* p = Pracownik(g);
     p->Id = kopia->Id;
     TOperacjaTech* op = Operacja({{ws, 10}});
-    auto k = std::make_unique<TKompetencja>();
-    k->wGrupyKompetencji = g;
-    k->LiczbaLubPriorytetMin = 1;
-    k->LiczbaLubPriorytetMax = 1;
-    op->ListaKompetencji.push_back(std::move(k));
+    Wymaganie(op, g);
     Harmonogram();
     THPole* box = Pole();
     for (int raz = 0; raz < 2; ++raz) {
@@ -599,11 +596,7 @@ TEST_F(PlacementTest, SetupIsNotCutWhereAWorkerNeededOnlyForProcessingIsBusy) {
     drugi->ListaKompetencji[0]->tpzWlasny = 0;
     TOperacjaTech* op = Operacja({{ws, 10, 10}});
     op->Preemption = true;
-    auto k = std::make_unique<TKompetencja>();
-    k->wGrupyKompetencji = g;
-    k->LiczbaLubPriorytetMin = 1;
-    k->LiczbaLubPriorytetMax = 1;
-    op->ListaKompetencji.push_back(std::move(k));
+    Wymaganie(op, g);
     Harmonogram();
     // The group as a whole is never busy; the one worker free for the processing is
     // busy during the setup.
@@ -624,11 +617,7 @@ TEST_F(PlacementTest, DependentGroupFollowsItsMasterWorkstation) {
     g->ZasobNadrzedny = ws;
     TPracownik* p = Pracownik(g);
     TOperacjaTech* op = Operacja({{ws, 10}});
-    auto k = std::make_unique<TKompetencja>();
-    k->wGrupyKompetencji = g;
-    k->LiczbaLubPriorytetMin = 1;
-    k->LiczbaLubPriorytetMax = 1;
-    op->ListaKompetencji.push_back(std::move(k));
+    Wymaganie(op, g);
     Harmonogram();
     Zajmij(HP(p), 0, 10);
     THPole* box = Pole();
@@ -650,11 +639,7 @@ TEST_F(PlacementTest, DependentGroupNeverOvercommitsTheMaster) {
     g->ZasobNadrzedny = ws;
     TPracownik* p = Pracownik(g);
     TOperacjaTech* op = Operacja({{ws, 10}});
-    auto k = std::make_unique<TKompetencja>();
-    k->wGrupyKompetencji = g;
-    k->LiczbaLubPriorytetMin = 1;
-    k->LiczbaLubPriorytetMax = 1;
-    op->ListaKompetencji.push_back(std::move(k));
+    Wymaganie(op, g);
     Harmonogram();
     Zajmij(HS(ws), 0, 10);
     (void)p;
@@ -744,11 +729,7 @@ TEST_P(PlacementResumable, NotSpreadAroundAnotherOperationOfItsWorker) {
     TPracownik* p2 = Pracownik(g);
     TOperacjaTech* op = Operacja({{ws, 10}});
     op->Resumability = true;
-    auto k = std::make_unique<TKompetencja>();
-    k->wGrupyKompetencji = g;
-    k->LiczbaLubPriorytetMin = 1;
-    k->LiczbaLubPriorytetMax = 1;
-    op->ListaKompetencji.push_back(std::move(k));
+    Wymaganie(op, g);
     Harmonogram();
     if (!wstecz) {
         Zajmij(HP(p1), 4, 6);  // p1 would work [0,4) and [6,12), p2 [3,13)
@@ -789,11 +770,7 @@ TEST_F(PlacementTest, SlowWorkstationGetsAllItsWorkWhenItsWorkerIsDone) {
     TPracownik* p = Pracownik(g);
     TOperacjaTech* op = Operacja({{ws, 20}});
     op->Preemption = true;
-    auto k = std::make_unique<TKompetencja>();
-    k->wGrupyKompetencji = g;
-    k->LiczbaLubPriorytetMin = 1;
-    k->LiczbaLubPriorytetMax = 1;
-    op->ListaKompetencji.push_back(std::move(k));
+    Wymaganie(op, g);
     Harmonogram();
     Zajmij(HS(ws), 10, 15);
     Zajmij(HS(ws), 25, 100);
@@ -820,11 +797,7 @@ TEST_F(PlacementTest, WorkerWithoutOwnTimeWorksEveryPieceOfTheOrder) {
     TGrupaKompetencji* g = Grupa();
     TPracownik* p = Pracownik(g);
     TOperacjaTech* op = Operacja({{ws, 5}});
-    auto k = std::make_unique<TKompetencja>();
-    k->wGrupyKompetencji = g;
-    k->LiczbaLubPriorytetMin = 1;
-    k->LiczbaLubPriorytetMax = 1;
-    op->ListaKompetencji.push_back(std::move(k));
+    Wymaganie(op, g);
     Harmonogram();
     wh->ListaHZlecen[0]->LiczbaSztuk = 3;
     THPole* box = Pole();
@@ -844,12 +817,8 @@ TEST_F(PlacementTest, CorrectionKeepsTheLastWorkerOfAGroup) {
     TGrupaKompetencji* g = Grupa();
     TPracownik* p = Pracownik(g);
     TOperacjaTech* op = Operacja({{ws, 10}});
-    auto k = std::make_unique<TKompetencja>();
-    k->wGrupyKompetencji = g;
-    k->LiczbaLubPriorytetMin = 1;
-    k->LiczbaLubPriorytetMax = 1;
+    TKompetencja* k = Wymaganie(op, g);
     k->tWlasny = 0;
-    op->ListaKompetencji.push_back(std::move(k));
     op->Resumability = true;
     Harmonogram();
     Zajmij(HS(ws), 5, 8);
@@ -922,11 +891,7 @@ TEST_F(PlacementTest, ListsKeptBetweenBoxesEqualTheRebuiltOnes) {
         op->Preemption = (i % 5 == 1);
         op->Resumability = (i % 5 == 2);
         if (i % 3 == 0) {
-            auto k = std::make_unique<TKompetencja>();
-            k->wGrupyKompetencji = g;
-            k->LiczbaLubPriorytetMin = 1;
-            k->LiczbaLubPriorytetMax = 1;
-            op->ListaKompetencji.push_back(std::move(k));
+            Wymaganie(op, g);
         }
     }
     Harmonogram();
