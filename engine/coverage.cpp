@@ -27,6 +27,13 @@ bool RozlacznaPosortowana(const ListaTerminow& l) {
         if (l[i].Trozp < l[i - 1].Tzak) return false;
     return true;
 }
+// Reused output buffer of the list operations that build a new list (one per thread):
+// the result is swapped in, so joins and intersections repeated many times per
+// placement do not allocate.
+ListaTerminow& BuforScalania() {
+    thread_local ListaTerminow bufor;
+    return bufor;
+}
 }  // namespace
 
 // ------------------------------------------------------------------ list operations
@@ -46,7 +53,8 @@ int64_t WartoscListy(const ListaTerminow& l) {
 }
 
 void IloczynList(ListaTerminow& wlasna, const ListaTerminow& inna) {
-    ListaTerminow r;
+    ListaTerminow& r = BuforScalania();
+    r.clear();
     auto dodaj = [&](const TTermin& a, const TTermin& b) {
         int32_t s = std::max(a.Trozp, b.Trozp), e = std::min(a.Tzak, b.Tzak);
         if (s < e) {
@@ -58,11 +66,23 @@ void IloczynList(ListaTerminow& wlasna, const ListaTerminow& inna) {
     };
     if (RozlacznaPosortowana(inna)) {
         // For each own slot, the overlapping slots of a sorted disjoint list form one run
-        // in list order: the same pairs, in the same order, as the nested scan.
+        // in list order: the same pairs, in the same order, as the nested scan. The run
+        // starts at the first slot ending after the own slot's start; while own starts
+        // do not decrease that position only moves forwards, so it is walked to rather
+        // than searched for.
+        bool konceRosna = true;  // with slots of negative length they might not
+        for (size_t i = 1; i < inna.size() && konceRosna; ++i) konceRosna = inna[i].Tzak >= inna[i - 1].Tzak;
+        auto poczatek = inna.begin();
+        int32_t poprzedni = INT32_MIN;
         for (const auto& a : wlasna) {
-            auto it = std::upper_bound(inna.begin(), inna.end(), a.Trozp,
-                                       [](int32_t v, const TTermin& t) { return v < t.Tzak; });
-            for (; it != inna.end() && it->Trozp < a.Tzak; ++it) dodaj(a, *it);
+            if (konceRosna && a.Trozp >= poprzedni) {
+                while (poczatek != inna.end() && poczatek->Tzak <= a.Trozp) ++poczatek;
+            } else {
+                poczatek = std::upper_bound(inna.begin(), inna.end(), a.Trozp,
+                                            [](int32_t v, const TTermin& t) { return v < t.Tzak; });
+            }
+            poprzedni = a.Trozp;
+            for (auto it = poczatek; it != inna.end() && it->Trozp < a.Tzak; ++it) dodaj(a, *it);
         }
     } else {
         for (const auto& a : wlasna)
@@ -107,7 +127,7 @@ void AktualizacjaListy(ListaTerminow& l, const TTermin& wtd, int32_t PojDoZajeci
     }
 }
 
-void DolaczListeTerminow_do_Listy_V2(const ListaTerminow& nowa, ListaTerminow& bazowa, int32_t od, int32_t ddo) {
+void DolaczListeTerminow_Ogolnie(const ListaTerminow& nowa, ListaTerminow& bazowa, int32_t od, int32_t ddo) {
     ListaTerminow kopie = KopiowanieListy_Od_Do(nowa, od, ddo);
     if (kopie.empty()) return;
     if (bazowa.empty()) {
@@ -182,6 +202,110 @@ void DolaczListeTerminow_do_Listy_V2(const ListaTerminow& nowa, ListaTerminow& b
     SortujWgTrozp(bazowa);
 }
 
+namespace {
+
+// Slots sorted by Trozp, each of positive length and none overlapping the next.
+bool RozlaczneDodatnie(const ListaTerminow& l) {
+    for (size_t i = 0; i < l.size(); ++i) {
+        if (l[i].Trozp >= l[i].Tzak) return false;
+        if (i > 0 && l[i].Trozp < l[i - 1].Tzak) return false;
+    }
+    return true;
+}
+
+// The slots of `nowa` that the join takes (Trozp < ddo and Tzak > od) are sorted,
+// disjoint and of positive length.
+bool WybraneRozlaczneDodatnie(const ListaTerminow& nowa, int32_t od, int32_t ddo, size_t& ile) {
+    ile = 0;
+    const TTermin* poprz = nullptr;
+    for (const auto& t : nowa) {
+        if (!(t.Trozp < ddo && t.Tzak > od)) continue;
+        if (t.Trozp >= t.Tzak) return false;
+        if (poprz && t.Trozp < poprz->Tzak) return false;
+        poprz = &t;
+        ++ile;
+    }
+    return true;
+}
+
+}  // namespace
+
+void DolaczListeTerminow_do_Listy_V2(const ListaTerminow& nowa, ListaTerminow& bazowa, int32_t od, int32_t ddo) {
+    if (bazowa.empty()) {
+        // Every selected slot goes to the base whole, as in the general form; the base
+        // keeps its storage.
+        for (const auto& t : nowa)
+            if (t.Trozp < ddo && t.Tzak > od) bazowa.push_back(t);
+        SortujWgTrozp(bazowa);
+        return;
+    }
+    size_t ile = 0;
+    if (!WybraneRozlaczneDodatnie(nowa, od, ddo, ile) || !RozlaczneDodatnie(bazowa)) {
+        DolaczListeTerminow_Ogolnie(nowa, bazowa, od, ddo);
+        return;
+    }
+    if (ile == 0) return;
+    // Both lists are sorted and disjoint: one merge pass gives what the general form
+    // gives. The base is cut at every bound of a joined slot that falls inside a base
+    // slot, a joined slot is cut at every base bound inside it, a piece lying on a base
+    // slot adds its capacities into it and a piece in a gap of the base becomes a slot
+    // of its own; every slot keeps its place in Trozp order.
+    ListaTerminow& r = BuforScalania();
+    r.clear();
+    r.reserve(bazowa.size() + 2 * ile + 1);
+    size_t i = 0;
+    const size_t n = bazowa.size();
+    TTermin b;  // the rest of base slot i not yet written
+    if (n > 0) b = bazowa[0];
+    for (const auto& c : nowa) {
+        if (!(c.Trozp < ddo && c.Tzak > od)) continue;
+        // Base slots wholly before the joined slot stay as they are.
+        while (i < n && b.Tzak <= c.Trozp) {
+            r.push_back(b);
+            if (++i < n) b = bazowa[i];
+        }
+        // A base slot reaching into the joined slot from before it is cut at its start.
+        if (i < n && b.Trozp < c.Trozp) {
+            TTermin lewa = b;
+            lewa.Tzak = c.Trozp;
+            r.push_back(lewa);
+            b.Trozp = c.Trozp;
+        }
+        int32_t s = c.Trozp;
+        while (s < c.Tzak) {
+            if (i < n && b.Trozp <= s) {
+                // A piece on the base slot: the base slot's fields plus the capacities.
+                int32_t e = std::min(b.Tzak, c.Tzak);
+                TTermin k = b;
+                k.Tzak = e;
+                k.Pojemnosc = SatAdd(k.Pojemnosc, c.Pojemnosc);
+                k.Poj_Wolna = SatAdd(k.Poj_Wolna, c.Poj_Wolna);
+                k.Poj_Zajeta = SatAdd(k.Poj_Zajeta, c.Poj_Zajeta);
+                r.push_back(k);
+                if (e == b.Tzak) {
+                    if (++i < n) b = bazowa[i];
+                } else {
+                    b.Trozp = e;
+                }
+                s = e;
+            } else {
+                // A piece in a gap of the base: the joined slot's fields.
+                int32_t e = i < n ? std::min(b.Trozp, c.Tzak) : c.Tzak;
+                TTermin k = c;
+                k.Trozp = s;
+                k.Tzak = e;
+                r.push_back(k);
+                s = e;
+            }
+        }
+    }
+    while (i < n) {
+        r.push_back(b);
+        if (++i < n) b = bazowa[i];
+    }
+    bazowa.swap(r);
+}
+
 void LaczenieTerminowList(ListaTerminow& tl, const ListaTerminow& dodawana) {
     for (const auto& t : dodawana) tl.push_back(t);
     SortujWgTrozp(tl);
@@ -210,31 +334,34 @@ void UsunTerminyZFlaga(ListaTerminow& l, uint16_t typ, bool zFlaga) {
 void SortowanieBabelkoweTerminow_Trozp(ListaTerminow& l) { SortujWgTrozp(l); }
 
 namespace {
+// Both trims keep the list in place: the kept slots move forwards over the dropped ones.
 void UsunPrzedOd(ListaTerminow& l, int32_t od) {
-    ListaTerminow r;
-    for (auto t : l) {
+    size_t w = 0;
+    for (size_t k = 0; k < l.size(); ++k) {
+        TTermin t = l[k];
         if (t.Tzak <= od) continue;
         if (t.Trozp < od) {
             int64_t len = t.Dlugosc();
             t.tjZuzyty = len > 0 ? Clamp32(RoundHalfEven(double(int64_t(t.Tzak) - od) * t.tjZuzyty / double(len))) : 0;
             t.Trozp = od;
         }
-        r.push_back(t);
+        l[w++] = t;
     }
-    l.swap(r);
+    l.resize(w);
 }
 void UsunPoDdo(ListaTerminow& l, int32_t ddo) {
-    ListaTerminow r;
-    for (auto t : l) {
+    size_t w = 0;
+    for (size_t k = 0; k < l.size(); ++k) {
+        TTermin t = l[k];
         if (t.Trozp >= ddo) continue;
         if (t.Tzak > ddo) {
             int64_t len = t.Dlugosc();
             t.tjZuzyty = len > 0 ? Clamp32(RoundHalfEven(double(int64_t(ddo) - t.Trozp) * t.tjZuzyty / double(len))) : 0;
             t.Tzak = ddo;
         }
-        r.push_back(t);
+        l[w++] = t;
     }
-    l.swap(r);
+    l.resize(w);
 }
 }  // namespace
 

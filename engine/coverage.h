@@ -46,6 +46,10 @@ void AktualizacjaListy(ListaTerminow& l, const TTermin& wtd, int32_t PojDoZajeci
 // Capacity join: adds the slots of `nowa` overlapping [od, ddo) into `bazowa`, so that
 // at every instant the base carries the sum of the capacities joined into it.
 void DolaczListeTerminow_do_Listy_V2(const ListaTerminow& nowa, ListaTerminow& bazowa, int32_t od, int32_t ddo);
+// The same join for lists of any shape (unsorted, overlapping or empty slots) by
+// cutting and inserting slot by slot; the join above takes a single merge pass instead
+// whenever the base and the joined slots are sorted, disjoint and of positive length.
+void DolaczListeTerminow_Ogolnie(const ListaTerminow& nowa, ListaTerminow& bazowa, int32_t od, int32_t ddo);
 // Appends copies of `dodawana`, sorts by Trozp and merges neighbours that overlap or
 // touch and have equal Pojemnosc, Poj_Wolna and Poj_Zajeta.
 void LaczenieTerminowList(ListaTerminow& tl, const ListaTerminow& dodawana);

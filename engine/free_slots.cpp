@@ -11,14 +11,22 @@ namespace zorv {
 
 namespace {
 
-// Merges neighbouring slots that touch and have equal capacity.
+// Merges neighbouring slots that touch and have equal capacity (in place).
 void ScalStykajace(ListaTerminow& l) {
-    ListaTerminow r;
-    for (const auto& t : l) {
-        if (!r.empty() && r.back().Tzak == t.Trozp && r.back().Pojemnosc == t.Pojemnosc) r.back().Tzak = t.Tzak;
-        else r.push_back(t);
+    size_t w = 0;
+    for (size_t k = 0; k < l.size(); ++k) {
+        if (w > 0 && l[w - 1].Tzak == l[k].Trozp && l[w - 1].Pojemnosc == l[k].Pojemnosc) l[w - 1].Tzak = l[k].Tzak;
+        else if (w++ != k) l[w - 1] = l[k];
     }
-    l.swap(r);
+    l.resize(w);
+}
+
+// The slots collected by one search, before they go to the caller's list: one reused
+// buffer per thread, so that a search does not allocate while it collects.
+ListaTerminow& Zebrane() {
+    thread_local ListaTerminow bufor;
+    bufor.clear();
+    return bufor;
 }
 
 // Host-planned and zero operations get one fixed slot and nothing else.
@@ -71,9 +79,10 @@ void THZasob::WyznaczSameTerminyDostepnosci_wPrzedziale_dlaOperacji_Forward(List
     const TOperacjaTech* op = (whpo && whpo->wOperacjiZ) ? whpo->wOperacjiZ->wOperacjiTech : nullptr;
     const bool podzielna = op && (op->Preemption || op->Resumability);
 
-    ListaTerminow sloty;
+    ListaTerminow& sloty = Zebrane();
     const auto& L = Zajetosc.Przedzialy();
     const bool skok = Indeksowane(Zajetosc, C, pojemnoscDoZajecia);
+    size_t kursorWolnych = 0;
     // Intervals ending at or before od can never be usable: start at the first one
     // ending after od.
     for (size_t k = Zajetosc.PierwszyKonczacySiePo(od); k < L.size(); ++k) {
@@ -83,7 +92,7 @@ void THZasob::WyznaczSameTerminyDostepnosci_wPrzedziale_dlaOperacji_Forward(List
         int64_t wolne = int64_t(C) - b.LiczbaZajPrzezOp - b.LiczbaZajPrzezKal;
         if (wolne < pojemnoscDoZajecia) {
             // Straight to the next interval with room (those between have none).
-            if (skok) k = Zajetosc.NastepnyWolny(k) - 1;
+            if (skok) k = Zajetosc.NastepnyWolnyOd(k, kursorWolnych) - 1;
             continue;
         }
         int32_t s = std::max(b.tRozp, od), e = std::min(b.tZak, ddo);
@@ -135,7 +144,7 @@ void THZasob::WyznaczSameTerminyDostepnosci_wPrzedziale_dlaOperacji_Backward(Lis
     const TOperacjaTech* op = (whpo && whpo->wOperacjiZ) ? whpo->wOperacjiZ->wOperacjiTech : nullptr;
     const bool podzielna = op && (op->Preemption || op->Resumability);
 
-    ListaTerminow sloty;  // collected from the latest backwards
+    ListaTerminow& sloty = Zebrane();  // collected from the latest backwards
     const auto& L = Zajetosc.Przedzialy();
     size_t k = L.empty() ? 0 : std::min(Zajetosc.Indeks(ddo > 0 ? ddo - 1 : 0), L.size() - 1);
     if (!L.empty() && ddo >= MaxInt) k = L.size() - 1;

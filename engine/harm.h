@@ -183,6 +183,11 @@ class THarm_RS : public TBazowa {
     // HGrupaKompetencji through an index kept alongside ListaHGrupKompetencji (rebuilt
     // when the list changes size); the same result.
     THGrupaKompetencji* HGrupaKompetencjiZIndeksu(const TGrupaKompetencji* wgk) const;
+    // A worker's first competence in a group (as TPracownik::KompetencjaByWGrupyKompetencji
+    // finds it) through an index per worker: a worker has a competence in many groups,
+    // and the placement asks for one group at a time. A worker whose list changed
+    // (size, storage, first or last competence) gets a fresh index.
+    TKompetencja* KompetencjaPracownikaZIndeksu(const TPracownik* p, const TGrupaKompetencji* wgk) const;
 
     // Validity check; writes "ERR! " into KomentarzH when invalid.
     bool SprawdzPoprawnoscRozstawieniaHPol(std::vector<std::string>* teksty = nullptr);
@@ -229,6 +234,14 @@ class THarm_RS : public TBazowa {
    private:
     mutable std::unordered_map<const TGrupaKompetencji*, size_t> indeksGrup_;
     mutable size_t indeksGrupRozmiar_ = SIZE_MAX;
+    struct IndeksKompetencji {
+        size_t rozmiar = 0;
+        const void* dane = nullptr;
+        const TKompetencja* pierwsza = nullptr;
+        const TKompetencja* ostatnia = nullptr;
+        std::unordered_map<const TGrupaKompetencji*, TKompetencja*> wgGrupy;
+    };
+    mutable std::unordered_map<const TPracownik*, IndeksKompetencji> indeksKompetencji_;
     mutable WidokZajetosci widokGotowy_;
 
    public:

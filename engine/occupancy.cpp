@@ -97,6 +97,42 @@ size_t ListaZajetosci::NastepnyWolny(size_t i) const {
     return it == wolne_.end() ? p_.size() : Indeks(*it);
 }
 
+namespace {
+// partition_point over [first, last) for a predicate true on a prefix, where the answer
+// is expected near `first`: steps of 1, 2, 4, ... find a range holding it, and a binary
+// search inside that range finds it.
+template <class It, class Pred>
+It PunktPodzialuOdPoczatku(It first, It last, Pred przed) {
+    std::ptrdiff_t krok = 1;
+    while (last - first > krok && przed(first[krok])) {
+        first += krok;
+        krok *= 2;
+    }
+    It koniec = last - first > krok ? first + krok + 1 : last;
+    return std::partition_point(first, koniec, przed);
+}
+}  // namespace
+
+size_t ListaZajetosci::NastepnyWolnyOd(size_t i, size_t& kursor) const {
+    if (!prog_ || i >= p_.size()) return p_.size();
+    if (Wolny(p_[i])) return i;
+    // The free starts before the cursor are at most the start of the interval the walk
+    // was at before, hence at most this one's: the first free start after it is at or
+    // after the cursor.
+    const int32_t v = p_[i].tRozp;
+    kursor = std::min(kursor, wolne_.size());
+    auto it = PunktPodzialuOdPoczatku(wolne_.begin() + static_cast<std::ptrdiff_t>(kursor), wolne_.end(),
+                                      [v](int32_t w) { return w <= v; });
+    kursor = static_cast<size_t>(it - wolne_.begin());
+    if (it == wolne_.end()) return p_.size();
+    // Indeks(*it): the interval starting there lies after interval i.
+    const int32_t t = *it;
+    if (t < p_.front().tRozp || t >= p_.back().tZak) return p_.size();
+    auto jt = PunktPodzialuOdPoczatku(p_.begin() + static_cast<std::ptrdiff_t>(i) + 1, p_.end(),
+                                      [t](const THPole_B& b) { return b.tRozp <= t; });
+    return static_cast<size_t>(jt - p_.begin()) - 1;
+}
+
 size_t ListaZajetosci::PoprzedniWolny(size_t i) const {
     if (!prog_ || i >= p_.size()) return p_.size();
     if (Wolny(p_[i])) return i;

@@ -106,6 +106,12 @@ class ListaZajetosci {
     // (only with a threshold set).
     size_t NastepnyWolny(size_t i) const;
     size_t PoprzedniWolny(size_t i) const;
+    // NastepnyWolny for a walk forwards over an unchanged list: `kursor` (0 when the walk
+    // begins) keeps the place in the index of free intervals that the previous call
+    // reached, so that both lists are searched from where the walk is (by doubling
+    // steps) rather than over their whole length. Calls must come with intervals i
+    // whose starts do not decrease.
+    size_t NastepnyWolnyOd(size_t i, size_t& kursor) const;
 
     // Lineage: changes whenever the list changes other than by DodajSlot.
     uint64_t Rodowod() const { return rodowod_; }

@@ -133,4 +133,23 @@ THGrupaKompetencji* THarm_RS::HGrupaKompetencjiZIndeksu(const TGrupaKompetencji*
     return znajdz();
 }
 
+TKompetencja* THarm_RS::KompetencjaPracownikaZIndeksu(const TPracownik* p, const TGrupaKompetencji* wgk) const {
+    if (!p) return nullptr;
+    const auto& l = p->ListaKompetencji;
+    IndeksKompetencji& ix = indeksKompetencji_[p];
+    const TKompetencja* pierwsza = l.empty() ? nullptr : l.front().get();
+    const TKompetencja* ostatnia = l.empty() ? nullptr : l.back().get();
+    if (ix.rozmiar != l.size() || ix.dane != static_cast<const void*>(l.data()) || ix.pierwsza != pierwsza ||
+        ix.ostatnia != ostatnia) {
+        ix.wgGrupy.clear();
+        for (const auto& k : l) ix.wgGrupy.emplace(k->wGrupyKompetencji, k.get());  // the first one stays
+        ix.rozmiar = l.size();
+        ix.dane = l.data();
+        ix.pierwsza = pierwsza;
+        ix.ostatnia = ostatnia;
+    }
+    auto it = ix.wgGrupy.find(wgk);
+    return it == ix.wgGrupy.end() ? nullptr : it->second;
+}
+
 }  // namespace zorv

@@ -50,14 +50,6 @@ inline int32_t NajdluzszyCzasOperacji(const TOperacjaTech* op) {
     return m;
 }
 
-// A worker's own competence in a competence group.
-inline TKompetencja* KompetencjaPracownika(const TPracownik* p, const TGrupaKompetencji* g) {
-    if (!p) return nullptr;
-    for (const auto& k : p->ListaKompetencji)
-        if (k->wGrupyKompetencji == g) return k.get();
-    return nullptr;
-}
-
 // Lmin, Lmax, WydajnoscAuto, ZamianaZasobow of a coverage group: from the competence
 // requirement, or from the operation for the workstation group.
 struct ParametryGrupy {

@@ -1036,7 +1036,7 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
                                      : Clamp32(std::max<int64_t>(0, int64_t(k->tWlasny) * szt - g->tj_Zuzyty));
             std::vector<THPracownik*> pracownicy = whgk->ListaWybranychHPracownikow;
             for (THPracownik* p : pracownicy) {
-                TKompetencja* kp = KompetencjaPracownika(p->wPracownika, whgk->wGrupyKompetencji);
+                TKompetencja* kp = wh->KompetencjaPracownikaZIndeksu(p->wPracownika, whgk->wGrupyKompetencji);
                 TPTZasobu* z = g->DodajPTZasobu(nullptr, p);
                 z->WDSort2 = kp ? kp->LiczbaLubPriorytet : 0;
                 z->pojemnosc = p->Pojemnosc();

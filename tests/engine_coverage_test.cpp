@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 namespace zorv {
 namespace {
 
@@ -38,6 +41,39 @@ TEST(Coverage, CapacityJoinOfSeveralListsAndTheWindow) {
     EXPECT_EQ(Kroki(baza), (std::vector<K>{{0, 5, 2}, {5, 10, 3}, {10, 20, 1}, {20, 25, 2}, {25, 30, 1}}));
 }
 
+// Sorted, disjoint lists (touching slots, shared bounds, saturating capacities, taken
+// parts and work) joined by the merge must give exactly the slots the general
+// slot-by-slot join gives, field by field.
+TEST(Coverage, MergeJoinMatchesTheGeneralJoin) {
+    std::mt19937 los(7);
+    auto lista = [&](int ile) {
+        ListaTerminow l;
+        int32_t t = static_cast<int32_t>(los() % 4);
+        for (int k = 0; k < ile; ++k) {
+            t += static_cast<int32_t>(los() % 3) * 2;  // often touching the previous slot
+            int32_t dl = 1 + static_cast<int32_t>(los() % 6);
+            int32_t poj = los() % 9 == 0 ? MaxInt : 1 + static_cast<int32_t>(los() % 3);
+            TTermin s = T(t, t + dl, poj, poj - static_cast<int32_t>(los() % 2), static_cast<int32_t>(los() % 2));
+            s.tjZuzyty = static_cast<int32_t>(los() % 5);
+            s.Typ = static_cast<uint16_t>(los() % 3);
+            s.HPoleB_tRozp = t - 1;
+            l.push_back(s);
+            t += dl;
+        }
+        return l;
+    };
+    for (int przypadek = 0; przypadek < 3000; ++przypadek) {
+        ListaTerminow baza = lista(static_cast<int>(los() % 7));
+        ListaTerminow nowa = lista(static_cast<int>(los() % 7));
+        int32_t od = los() % 3 == 0 ? static_cast<int32_t>(los() % 20) : 0;
+        int32_t ddo = los() % 3 == 0 ? od + static_cast<int32_t>(los() % 30) : MaxInt;
+        ListaTerminow ogolnie = baza;
+        DolaczListeTerminow_Ogolnie(nowa, ogolnie, od, ddo);
+        DolaczListeTerminow_do_Listy_V2(nowa, baza, od, ddo);
+        ASSERT_EQ(baza, ogolnie) << "case " << przypadek;
+    }
+}
+
 TEST(Coverage, SaturatingJoinOpensAWindow) {
     TPTGrupy g;
     g.ListaPokryciaTerminow = {T(0, 10, 1)};
@@ -52,6 +88,40 @@ TEST(Coverage, IntersectionClipsOwnSlots) {
     IloczynList(a, {T(5, 25, 1)});
     ASSERT_EQ(a.size(), 2u);
     EXPECT_EQ(Kroki(a), (std::vector<std::tuple<int32_t, int32_t, int32_t>>{{5, 10, 2}, {20, 25, 3}}));
+}
+
+// The intersection is, for each own slot in turn, a clipped copy for every slot of the
+// other list it overlaps, the whole sorted stably by start: own lists in and out of
+// order against sorted disjoint lists give exactly that.
+TEST(Coverage, IntersectionMatchesThePairwiseDefinition) {
+    std::mt19937 los(11);
+    for (int przypadek = 0; przypadek < 2000; ++przypadek) {
+        ListaTerminow wlasna, inna;
+        for (int k = static_cast<int>(los() % 6); k > 0; --k) {
+            int32_t a = static_cast<int32_t>(los() % 40);
+            TTermin t = T(a, a + 1 + static_cast<int32_t>(los() % 12), 1 + static_cast<int32_t>(los() % 3));
+            t.tjZuzyty = static_cast<int32_t>(los() % 7);
+            wlasna.push_back(t);
+        }
+        if (los() % 2) std::stable_sort(wlasna.begin(), wlasna.end(), [](auto& x, auto& y) { return x.Trozp < y.Trozp; });
+        for (int32_t t = static_cast<int32_t>(los() % 5), k = static_cast<int32_t>(los() % 6); k > 0; --k) {
+            int32_t dl = 1 + static_cast<int32_t>(los() % 8);
+            inna.push_back(T(t, t + dl, 1));
+            t += dl + static_cast<int32_t>(los() % 4);
+        }
+        ListaTerminow oczekiwana;
+        for (const auto& a : wlasna)
+            for (const auto& b : inna)
+                if (std::max(a.Trozp, b.Trozp) < std::min(a.Tzak, b.Tzak)) {
+                    TTermin c = a;
+                    c.Trozp = std::max(a.Trozp, b.Trozp);
+                    c.Tzak = std::min(a.Tzak, b.Tzak);
+                    oczekiwana.push_back(c);
+                }
+        std::stable_sort(oczekiwana.begin(), oczekiwana.end(), [](auto& x, auto& y) { return x.Trozp < y.Trozp; });
+        IloczynList(wlasna, inna);
+        ASSERT_EQ(wlasna, oczekiwana) << "case " << przypadek;
+    }
 }
 
 TEST(Coverage, CutsAndUpdates) {

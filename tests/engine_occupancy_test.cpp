@@ -88,6 +88,28 @@ TEST(Occupancy, RemovingSlotsEqualsRebuildingFromTheRest) {
     }
 }
 
+// A walk forwards that keeps its place in the index of free intervals finds the same
+// next free interval as a search over the whole index, whether it visits every busy
+// interval or jumps ahead.
+TEST(Occupancy, WalkingToTheNextFreeIntervalFindsWhatTheSearchFinds) {
+    std::mt19937 rng(5);
+    for (int proba = 0; proba < 300; ++proba) {
+        std::vector<Slot> sloty;
+        for (int i = 0, n = static_cast<int>(rng() % 60); i < n; ++i) {
+            int32_t a = static_cast<int32_t>(rng() % 400);
+            sloty.push_back({a, a + 1 + static_cast<int32_t>(rng() % 30), 1 + static_cast<int32_t>(rng() % 2), rng() % 4 == 0});
+        }
+        ListaZajetosci l = Zbuduj(sloty);
+        l.UstawProgWolnych(static_cast<int32_t>(rng() % 3));
+        size_t kursor = 0;
+        for (size_t i = rng() % 3; i < l.Rozmiar(); i += 1 + rng() % 4) {
+            size_t n = l.NastepnyWolny(i);
+            ASSERT_EQ(l.NastepnyWolnyOd(i, kursor), n) << "trial " << proba << ", interval " << i;
+            if (rng() % 2 && n > i) i = n - 1;
+        }
+    }
+}
+
 TEST(Occupancy, LookupsByBinarySearch) {
     ListaZajetosci l;
     l.DodajSlot(10, 20, 1, false);

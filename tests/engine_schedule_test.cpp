@@ -125,6 +125,26 @@ TEST_F(EngineSchedule, VariantWithZeroTimeIsReplaced) {
     EXPECT_EQ(b->wWariantu->wStanowiska, ws2);
 }
 
+// The schedule's index of a worker's competences answers as the worker's own lookup
+// (the first competence of a group wins), and follows the worker's list when it grows.
+TEST_F(EngineSchedule, WorkerCompetenceIndexAnswersAsTheWorkersList) {
+    std::unique_ptr<THarm_RS> wh = Historia().UtworzHarmonogramRS(nullptr);
+    TPracownik p;
+    TGrupaKompetencji g1, g2, g3;
+    p.DodajKompetencje(&p, &g1, 1);
+    p.DodajKompetencje(&p, &g2, 2);
+    p.DodajKompetencje(&p, &g1, 3);
+    auto sprawdz = [&] {
+        for (const TGrupaKompetencji* g : {&g1, &g2, &g3, static_cast<TGrupaKompetencji*>(nullptr)})
+            EXPECT_EQ(wh->KompetencjaPracownikaZIndeksu(&p, g), p.KompetencjaByWGrupyKompetencji(g));
+    };
+    sprawdz();
+    EXPECT_EQ(wh->KompetencjaPracownikaZIndeksu(&p, &g1)->LiczbaLubPriorytet, 1);
+    p.DodajKompetencje(&p, &g3, 4);
+    sprawdz();
+    EXPECT_EQ(wh->KompetencjaPracownikaZIndeksu(&p, &g3)->LiczbaLubPriorytet, 4);
+}
+
 TEST_F(EngineSchedule, BreakBoxesOccupyTheWholeCapacity) {
     ws->Pojemnosc = 3;
     kal->DodajNowyOkres("", false, 100, 200, kal->ListaOkresowNiecykl);
