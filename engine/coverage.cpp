@@ -1,4 +1,5 @@
 #include "engine/coverage.h"
+#include "engine/occupancy.h"
 
 #include <algorithm>
 
@@ -372,11 +373,25 @@ THZasob* TPTZasobu::Zasob() const {
     return whPracownika;
 }
 
-void TPTZasobu::ObliczWskaznik1(int32_t zadany, bool fwd) {
+namespace {
+
+// Whether the calendar takes capacity of the list's resource all along [a, b).
+bool TylkoPrzerwy(const ListaZajetosci& l, int32_t a, int32_t b) {
+    for (size_t i = l.Indeks(a); i < l.Rozmiar() && l[i].tRozp < b; ++i)
+        if (l[i].LiczbaZajPrzezKal <= 0) return false;
+    return l.Indeks(a) < l.Rozmiar();
+}
+
+}  // namespace
+
+void TPTZasobu::ObliczWskaznik1(int32_t zadany, bool fwd, const ListaZajetosci* tylkoPrzerwy) {
     const auto& l = ListaPokryciaTerminow;
     int64_t a = zadany;
     if (fwd) {
-        for (const auto& t : l) {
+        for (size_t i = 0; i < l.size(); ++i) {
+            const auto& t = l[i];
+            if (tylkoPrzerwy && i > 0 && l[i - 1].Tzak < t.Trozp && !TylkoPrzerwy(*tylkoPrzerwy, l[i - 1].Tzak, t.Trozp))
+                a = zadany;
             if (int64_t(t.Trozp) + a <= t.Tzak) {
                 WDSort1 = Clamp32(int64_t(t.Trozp) + a);
                 return;
@@ -388,6 +403,9 @@ void TPTZasobu::ObliczWskaznik1(int32_t zadany, bool fwd) {
     } else {
         for (size_t i = l.size(); i-- > 0;) {
             const auto& t = l[i];
+            if (tylkoPrzerwy && i + 1 < l.size() && t.Tzak < l[i + 1].Trozp &&
+                !TylkoPrzerwy(*tylkoPrzerwy, t.Tzak, l[i + 1].Trozp))
+                a = zadany;
             if (int64_t(t.Tzak) - a >= t.Trozp) {
                 WDSort1 = Clamp32(-(int64_t(t.Tzak) - a));
                 return;

@@ -22,6 +22,7 @@ class THPracownik;
 class THGrupaKompetencji;
 class TKompetencja;
 class TPTGrupy;
+class ListaZajetosci;
 
 // ---- operations on slot lists ----
 
@@ -95,7 +96,10 @@ class TPTZasobu : public TElementListyPokrycia {
     THZasob* Zasob() const;
     // Sort value 1: estimated completion of `zadany` work on this resource's slots
     // (forwards) or the negated latest start (backwards).
-    void ObliczWskaznik1(int32_t zadany, bool fwd);
+    // With `tylkoPrzerwy` (the resource's occupancy list, for an operation that may pause
+    // only over calendar breaks) the work must run in slots whose gaps are breaks of that
+    // list: a gap where the resource works for others starts the count again.
+    void ObliczWskaznik1(int32_t zadany, bool fwd, const ListaZajetosci* tylkoPrzerwy = nullptr);
     void ObliczWskaznik3(bool znormalizowany);
     // Intersects own list with `lista`; returns the total length.
     int64_t WyznaczCzescWspolna(const ListaTerminow& lista);

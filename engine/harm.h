@@ -139,6 +139,9 @@ class THarm_RS : public TBazowa {
                                                               const std::vector<THPole_B>* listaWszOgr = nullptr);
     // Box level.
     DWIE_LICZBY WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, int32_t minTRozp, int32_t minTZak);
+    // Whether no allocation within `dlugosc` minutes can give `praca` units of work: even at
+    // the largest efficiency of any calendar, with a margin for rounding per period.
+    bool ZaKrotkoNaPrace(int64_t dlugosc, int64_t praca);
     // Moves a resumable operation's start `od` past pauses of its test assignment `res`.
     void PominPauzy(THPole* whpo, ResultOf_whpo_tTrwania& res, int32_t& od);
     DWIE_LICZBY WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bool zkorektaListyZasobow,
@@ -243,6 +246,7 @@ class THarm_RS : public TBazowa {
     };
     mutable std::unordered_map<const TPracownik*, IndeksKompetencji> indeksKompetencji_;
     mutable WidokZajetosci widokGotowy_;
+    std::optional<int64_t> najwiekszaWydajnosc_;  // in ten-thousandths of a percent
 
    public:
 

@@ -179,67 +179,75 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                             cokolwiek = true;
                             int64_t diff = int64_t(ddo) - ogr->tZak;
                             if (diff > 0 && (test ? !done : !whpo->Ustawione)) {
-                                szukacz.reset();
                                 if (pierwsza) {
                                     r.TEnd = ddo;
                                     pierwsza = false;
                                 }
-                                ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskBackward(whpo, true, false, false, ddo, &*ogr);
-                                int32_t tjZ = res.tjZuzyty, tpzZ = res.tpzZuzyty;
-                                tjLeft -= tjZ;
-                                tpzLeft -= tpzZ;
-                                int64_t c1 = PracaBrakujaca(c, res);
-                                bool cos = tjZ > 0 || tpzZ > 0;
-                                if (cos && res.MaPauze()) {
-                                    // The slots after the constraint would pause where no
-                                    // break is: the operation does not fit here.
-                                    podzialOK = false;
-                                } else if (cos && c1 < 1) {
-                                    // Rule 2.6.
-                                    r.TBegin = res.PoczatekTpz;
-                                    r.opis = "2.6. przed ograniczeniem, w całości lub końcówka";
-                                    if (test) {
-                                        done = true;
-                                    } else {
-                                        ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskBackward(whpo, false, false, false, ddo, &*ogr);
-                                        if (rc.OK) {
-                                            whpo->SettRozp(rc.PoczatekTpz);
-                                            whpo->tZak = rc.koniec;
-                                            whpo->tjZuzyty = rc.tjZuzyty;
-                                            whpo->tpzZuzyty = rc.tpzZuzyty;
-                                            whpo->PozWstaw = 231;
-                                            whpo->PozOdniesienia = "2.3.b przed ograniczeniem, w całości lub końcówka, backward";
-                                            whpo->Ustawione = true;
-                                            c = SatSub(c, PracaPrzydzielona(res));
-                                        } else {
-                                            podzialOK = false;
-                                        }
-                                    }
-                                } else if (cos && (op->Preemption || !op->Resumability || ogr->OdKalendarza)) {
-                                    // Rule 2.2.b: the part after the constraint.
-                                    c = Clamp32(c1);
-                                    r.TBegin = res.PoczatekTpz;
-                                    if (!test) {
-                                        THPole* nowe = PodzielHPole2(whpo, 0, 0, Clamp32(tjLeft), Clamp32(tpzLeft), tpzZ, tjZ, false);
-                                        if (nowe) {
-                                            nowe->PozWstaw = 221;
-                                            nowe->PozOdniesienia = "2.2.b  za ost., podzielna, przycięta, backward";
-                                            ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskBackward(nowe, false, false, false, ddo, &*ogr);
-                                            nowe->SettRozp(rc.PoczatekTpz);
-                                            nowe->tZak = rc.koniec;
-                                            nowe->tjZuzyty = rc.tjZuzyty;
-                                            nowe->tpzZuzyty = rc.tpzZuzyty;
-                                            nowe->wHStanowiska = whpo->wHStanowiska;
-                                            nowe->PozWstaw = 221;
-                                            nowe->PozOdniesienia = "2.2.b  za ost., podzielna, przycięta, backward";
-                                            nowe->Ustawione = rc.OK;
-                                            if (!rc.OK) podzialOK = false;
-                                        }
-                                    }
-                                } else if (cos) {
-                                    podzialOK = false;
-                                } else {
+                                // As forwards: once split-OK is false, a gap after a constraint of
+                                // other operations too short for all the work ends the step as the
+                                // assignment would, without making it.
+                                if (!podzialOK && op->Resumability && !op->Preemption && !op->WydajnoscAuto &&
+                                    !ogr->OdKalendarza && ZaKrotkoNaPrace(diff, c)) {
                                     pierwsza = true;
+                                } else {
+                                    szukacz.reset();
+                                    ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskBackward(whpo, true, false, false, ddo, &*ogr);
+                                    int32_t tjZ = res.tjZuzyty, tpzZ = res.tpzZuzyty;
+                                    tjLeft -= tjZ;
+                                    tpzLeft -= tpzZ;
+                                    int64_t c1 = PracaBrakujaca(c, res);
+                                    bool cos = tjZ > 0 || tpzZ > 0;
+                                    if (cos && res.MaPauze()) {
+                                        // The slots after the constraint would pause where no
+                                        // break is: the operation does not fit here.
+                                        podzialOK = false;
+                                    } else if (cos && c1 < 1) {
+                                        // Rule 2.6.
+                                        r.TBegin = res.PoczatekTpz;
+                                        r.opis = "2.6. przed ograniczeniem, w całości lub końcówka";
+                                        if (test) {
+                                            done = true;
+                                        } else {
+                                            ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskBackward(whpo, false, false, false, ddo, &*ogr);
+                                            if (rc.OK) {
+                                                whpo->SettRozp(rc.PoczatekTpz);
+                                                whpo->tZak = rc.koniec;
+                                                whpo->tjZuzyty = rc.tjZuzyty;
+                                                whpo->tpzZuzyty = rc.tpzZuzyty;
+                                                whpo->PozWstaw = 231;
+                                                whpo->PozOdniesienia = "2.3.b przed ograniczeniem, w całości lub końcówka, backward";
+                                                whpo->Ustawione = true;
+                                                c = SatSub(c, PracaPrzydzielona(res));
+                                            } else {
+                                                podzialOK = false;
+                                            }
+                                        }
+                                    } else if (cos && (op->Preemption || !op->Resumability || ogr->OdKalendarza)) {
+                                        // Rule 2.2.b: the part after the constraint.
+                                        c = Clamp32(c1);
+                                        r.TBegin = res.PoczatekTpz;
+                                        if (!test) {
+                                            THPole* nowe = PodzielHPole2(whpo, 0, 0, Clamp32(tjLeft), Clamp32(tpzLeft), tpzZ, tjZ, false);
+                                            if (nowe) {
+                                                nowe->PozWstaw = 221;
+                                                nowe->PozOdniesienia = "2.2.b  za ost., podzielna, przycięta, backward";
+                                                ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskBackward(nowe, false, false, false, ddo, &*ogr);
+                                                nowe->SettRozp(rc.PoczatekTpz);
+                                                nowe->tZak = rc.koniec;
+                                                nowe->tjZuzyty = rc.tjZuzyty;
+                                                nowe->tpzZuzyty = rc.tpzZuzyty;
+                                                nowe->wHStanowiska = whpo->wHStanowiska;
+                                                nowe->PozWstaw = 221;
+                                                nowe->PozOdniesienia = "2.2.b  za ost., podzielna, przycięta, backward";
+                                                nowe->Ustawione = rc.OK;
+                                                if (!rc.OK) podzialOK = false;
+                                            }
+                                        }
+                                    } else if (cos) {
+                                        podzialOK = false;
+                                    } else {
+                                        pierwsza = true;
+                                    }
                                 }
                             }
                             if (!szukacz) szukacz.emplace(*this, whpo);

@@ -90,6 +90,21 @@ int32_t THarm_RS::CzasTrwaniaWydajnosc_wGrupie(THPole* whpo, bool ZTpz, bool w_p
     return std::max(m, 0);
 }
 
+bool THarm_RS::ZaKrotkoNaPrace(int64_t dlugosc, int64_t praca) {
+    if (!najwiekszaWydajnosc_) {
+        int64_t m = Currency::FromInt(100).raw;
+        for (const auto& k : BazaKalendarzy().ListaKalendarzy)
+            if (k)
+                for (const auto& o : k->ListaOkresowPozytywnych_Wydajnosci)
+                    if (o) m = std::max(m, o->Wydajnosc.raw);
+        najwiekszaWydajnosc_ = m;
+    }
+    // Work per minute is at most the largest efficiency; rounding adds at most half a unit
+    // per efficiency period, and a period lasts at least a minute: one unit per minute more.
+    const __int128 najwiecej = __int128(dlugosc) * (*najwiekszaWydajnosc_ + Currency::FromInt(100).raw);
+    return najwiecej < __int128(praca) * Currency::FromInt(100).raw;
+}
+
 // A resumable operation runs on without pauses other than calendar breaks: while the
 // test assignment `res` from `od` would pause where a resource is busy, the operation
 // starts again at the end of that pause (od and res follow).
@@ -265,72 +280,81 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                             cokolwiek = true;
                             b = int64_t(ogr->tRozp) - od2;
                             if (b > 0) {
-                                szukacz.reset();
                                 if (pierwsza) {
                                     r.TBegin = od2;
                                     pierwsza = false;
                                 }
-                                ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od2, &*ogr);
-                                int32_t tjZ = res.tjZuzyty, tpzZ = res.tpzZuzyty;
-                                tjLeft -= tjZ;
-                                tpzLeft -= tpzZ;
-                                int64_t c1 = PracaBrakujaca(c, res);
-                                bool cos = tjZ > 0 || tpzZ > 0;
-                                if (cos && res.MaPauze()) {
-                                    // A resumable operation whose slots before the constraint
-                                    // would pause where no break is: it does not fit here.
-                                    podzialOK = false;
-                                    Log(" 1.5. warunki podziału operacji nie zostały spełnione");
-                                } else if (cos && c1 < 1) {
-                                    // Rule 1.6: the rest fits before the constraint.
-                                    r.TEnd = CzasTrwaniaWydajnosc_wGrupie(whpo, false, true, od2, ogr->tRozp, c, 0);
-                                    r.opis = "1.6. przed ograniczeniem, w całości lub końcówka";
-                                    done = true;
-                                    if (!test) {
-                                        ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(whpo, false, false, od2, &*ogr);
-                                        if (rc.OK) {
-                                            whpo->SettRozp(rc.PoczatekTpz);
-                                            whpo->tZak = rc.koniec;
-                                            whpo->tjZuzyty = rc.tjZuzyty;
-                                            whpo->tpzZuzyty = rc.tpzZuzyty;
-                                            whpo->PozWstaw = 16;
-                                            whpo->PozOdniesienia = r.opis;
-                                            whpo->Ustawione = true;
-                                            c = SatSub(c, PracaPrzydzielona(res));
-                                        } else {
-                                            done = false;
-                                            podzialOK = false;
-                                        }
-                                    }
-                                } else if (cos && (op->Preemption || (op->Resumability && ogr->ResumPossible))) {
-                                    // Rule 1.5: the part before the constraint.
-                                    c = Clamp32(c1);
-                                    r.opis = " 1.5. przed ograniczeniem, podzielna, przycięta";
-                                    if (!test) {
-                                        THPole* nowe = PodzielHPole2(whpo, 0, 0, Clamp32(tjLeft), Clamp32(tpzLeft), tpzZ, tjZ, true);
-                                        if (nowe) {
-                                            nowe->tjZuzyty = whpo->tjZuzyty;
-                                            nowe->tpzZuzyty = whpo->tpzZuzyty;
-                                            nowe->PozWstaw = 15;
-                                            nowe->PozOdniesienia = r.opis;
-                                            ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(nowe, false, false, od2, &*ogr);
-                                            nowe->SettRozp(rc.PoczatekTpz);
-                                            nowe->tZak = rc.koniec;
-                                            nowe->tjZuzyty = rc.tjZuzyty;
-                                            nowe->tpzZuzyty = rc.tpzZuzyty;
-                                            nowe->wHStanowiska = whpo->wHStanowiska;
-                                            nowe->PozWstaw = 15;
-                                            nowe->PozOdniesienia = r.opis;
-                                            nowe->Ustawione = rc.OK;
-                                            if (!rc.OK) podzialOK = false;
-                                        }
-                                    }
-                                } else if (cos) {
-                                    podzialOK = false;
-                                    Log(" 1.5. warunki podziału operacji nie zostały spełnione");
-                                } else {
+                                // A resumable operation that may no longer split (split-OK
+                                // false) only asks whether all its work fits before a constraint
+                                // of other operations: a gap too short for it ends the step as
+                                // the assignment would, without making it.
+                                if (!podzialOK && op->Resumability && !op->Preemption && !op->WydajnoscAuto &&
+                                    !ogr->ResumPossible && ZaKrotkoNaPrace(b, c)) {
                                     pierwsza = true;
-                                    Log(" Pierwsza część operacji: anulowane");
+                                } else {
+                                    szukacz.reset();
+                                    ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od2, &*ogr);
+                                    int32_t tjZ = res.tjZuzyty, tpzZ = res.tpzZuzyty;
+                                    tjLeft -= tjZ;
+                                    tpzLeft -= tpzZ;
+                                    int64_t c1 = PracaBrakujaca(c, res);
+                                    bool cos = tjZ > 0 || tpzZ > 0;
+                                    if (cos && res.MaPauze()) {
+                                        // A resumable operation whose slots before the constraint
+                                        // would pause where no break is: it does not fit here.
+                                        podzialOK = false;
+                                        Log(" 1.5. warunki podziału operacji nie zostały spełnione");
+                                    } else if (cos && c1 < 1) {
+                                        // Rule 1.6: the rest fits before the constraint.
+                                        r.TEnd = CzasTrwaniaWydajnosc_wGrupie(whpo, false, true, od2, ogr->tRozp, c, 0);
+                                        r.opis = "1.6. przed ograniczeniem, w całości lub końcówka";
+                                        done = true;
+                                        if (!test) {
+                                            ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(whpo, false, false, od2, &*ogr);
+                                            if (rc.OK) {
+                                                whpo->SettRozp(rc.PoczatekTpz);
+                                                whpo->tZak = rc.koniec;
+                                                whpo->tjZuzyty = rc.tjZuzyty;
+                                                whpo->tpzZuzyty = rc.tpzZuzyty;
+                                                whpo->PozWstaw = 16;
+                                                whpo->PozOdniesienia = r.opis;
+                                                whpo->Ustawione = true;
+                                                c = SatSub(c, PracaPrzydzielona(res));
+                                            } else {
+                                                done = false;
+                                                podzialOK = false;
+                                            }
+                                        }
+                                    } else if (cos && (op->Preemption || (op->Resumability && ogr->ResumPossible))) {
+                                        // Rule 1.5: the part before the constraint.
+                                        c = Clamp32(c1);
+                                        r.opis = " 1.5. przed ograniczeniem, podzielna, przycięta";
+                                        if (!test) {
+                                            THPole* nowe = PodzielHPole2(whpo, 0, 0, Clamp32(tjLeft), Clamp32(tpzLeft), tpzZ, tjZ, true);
+                                            if (nowe) {
+                                                nowe->tjZuzyty = whpo->tjZuzyty;
+                                                nowe->tpzZuzyty = whpo->tpzZuzyty;
+                                                nowe->PozWstaw = 15;
+                                                nowe->PozOdniesienia = r.opis;
+                                                ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(nowe, false, false, od2, &*ogr);
+                                                nowe->SettRozp(rc.PoczatekTpz);
+                                                nowe->tZak = rc.koniec;
+                                                nowe->tjZuzyty = rc.tjZuzyty;
+                                                nowe->tpzZuzyty = rc.tpzZuzyty;
+                                                nowe->wHStanowiska = whpo->wHStanowiska;
+                                                nowe->PozWstaw = 15;
+                                                nowe->PozOdniesienia = r.opis;
+                                                nowe->Ustawione = rc.OK;
+                                                if (!rc.OK) podzialOK = false;
+                                            }
+                                        }
+                                    } else if (cos) {
+                                        podzialOK = false;
+                                        Log(" 1.5. warunki podziału operacji nie zostały spełnione");
+                                    } else {
+                                        pierwsza = true;
+                                        Log(" Pierwsza część operacji: anulowane");
+                                    }
                                 }
                             }
                             // Move on.

@@ -176,12 +176,20 @@ void SortujZasoby(TPTGrupy* g) {
     });
 }
 
+// An operation that pauses only over calendar breaks is ranked by where it can run so:
+// the resource's occupancy list tells breaks from other work.
+const ListaZajetosci* ListaTylkoPrzerw(const Ctx& c, const TPTZasobu* z) {
+    if (!c.op || !c.op->Resumability || c.op->Preemption) return nullptr;
+    const THZasob* r = z->Zasob();
+    return r ? &r->Zajetosc : nullptr;
+}
+
 void UporzadkujStanowiska(Ctx& c, TPTGrupy* g) {
     const auto& u = OS().UstawieniaINI;
     int sposob = u.SposobWyboruWariantuOperacji;
     if (sposob == 1 || sposob == 2) {
         for (auto& z : g->ListaPTZasobow) {
-            z->ObliczWskaznik1(SatAdd(z->t_doZrobienia, z->tpz_doZrobienia), c.fwd);
+            z->ObliczWskaznik1(SatAdd(z->t_doZrobienia, z->tpz_doZrobienia), c.fwd, ListaTylkoPrzerw(c, z.get()));
             z->ObliczWskaznik3(u.WyborWariantow_Normalizacja);
         }
         PriorytetZasobuKtoryByl(c, g);
@@ -208,7 +216,7 @@ void UporzadkujStanowiska(Ctx& c, TPTGrupy* g) {
 
 void UporzadkujPracownikow(Ctx& c, TPTGrupy* g) {
     for (auto& z : g->ListaPTZasobow) {
-        z->ObliczWskaznik1(SatAdd(z->t_doZrobienia, z->tpz_doZrobienia), c.fwd);
+        z->ObliczWskaznik1(SatAdd(z->t_doZrobienia, z->tpz_doZrobienia), c.fwd, ListaTylkoPrzerw(c, z.get()));
         z->Kr1 = z->WDSort1;
         z->Kr2 = z->Kr3 = 0;
     }
