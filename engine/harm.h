@@ -142,6 +142,13 @@ class THarm_RS : public TBazowa {
     // Whether no allocation within `dlugosc` minutes can give `praca` units of work: even at
     // the largest efficiency of any calendar, with a margin for rounding per period.
     bool ZaKrotkoNaPrace(int64_t dlugosc, int64_t praca);
+    // The largest efficiency of any calendar period (ten-thousandths of a percent; at
+    // least 100 %), computed once per schedule.
+    int64_t NajwiekszaWydajnosc();
+    // The earliest start at or after `od` at which every group of the box's operation has a
+    // candidate free long enough without other work in between (calendar breaks may
+    // interrupt): no resumable placement can start earlier. `od` when not known.
+    int32_t NajwczesniejszyCiaglyStart(THPole* whpo, int32_t od);
     // Moves a resumable operation's start `od` past pauses of its test assignment `res`.
     void PominPauzy(THPole* whpo, ResultOf_whpo_tTrwania& res, int32_t& od);
     DWIE_LICZBY WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bool zkorektaListyZasobow,

@@ -90,7 +90,7 @@ int32_t THarm_RS::CzasTrwaniaWydajnosc_wGrupie(THPole* whpo, bool ZTpz, bool w_p
     return std::max(m, 0);
 }
 
-bool THarm_RS::ZaKrotkoNaPrace(int64_t dlugosc, int64_t praca) {
+int64_t THarm_RS::NajwiekszaWydajnosc() {
     if (!najwiekszaWydajnosc_) {
         int64_t m = Currency::FromInt(100).raw;
         for (const auto& k : BazaKalendarzy().ListaKalendarzy)
@@ -99,10 +99,81 @@ bool THarm_RS::ZaKrotkoNaPrace(int64_t dlugosc, int64_t praca) {
                     if (o) m = std::max(m, o->Wydajnosc.raw);
         najwiekszaWydajnosc_ = m;
     }
+    return *najwiekszaWydajnosc_;
+}
+
+bool THarm_RS::ZaKrotkoNaPrace(int64_t dlugosc, int64_t praca) {
     // Work per minute is at most the largest efficiency; rounding adds at most half a unit
     // per efficiency period, and a period lasts at least a minute: one unit per minute more.
-    const __int128 najwiecej = __int128(dlugosc) * (*najwiekszaWydajnosc_ + Currency::FromInt(100).raw);
+    const __int128 najwiecej = __int128(dlugosc) * (NajwiekszaWydajnosc() + Currency::FromInt(100).raw);
     return najwiecej < __int128(praca) * Currency::FromInt(100).raw;
+}
+
+namespace {
+
+// The earliest time at or after od at which list l (capacity C) starts a run holding
+// `dlugosc` minutes of free working time, interrupted only where the calendar alone
+// blocks the resource; MaxInt when there is none.
+int32_t PoczatekCiaglegoBiegu(const ListaZajetosci& l, int32_t C, int32_t od, int64_t dlugosc) {
+    std::optional<int32_t> start;
+    int64_t zebrane = 0;
+    for (size_t i = l.PierwszyKonczacySiePo(od); i < l.Rozmiar(); ++i) {
+        const THPole_B& b = l[i];
+        const int32_t s = std::max(b.tRozp, od);
+        if (int64_t(C) - b.LiczbaZajPrzezOp < 1) {
+            start.reset();  // other work: the run starts again
+            zebrane = 0;
+            continue;
+        }
+        if (int64_t(C) - b.LiczbaZajPrzezOp - b.LiczbaZajPrzezKal < 1) continue;  // a break
+        if (!start) start = s;
+        zebrane += int64_t(b.tZak) - s;
+        if (zebrane >= dlugosc) return *start;
+    }
+    return MaxInt;
+}
+
+}  // namespace
+
+int32_t THarm_RS::NajwczesniejszyCiaglyStart(THPole* whpo, int32_t od) {
+    const TOperacjaTech* op = OpTech(whpo);
+    if (!op || op->WydajnoscAuto || whpo->tjRed > 0 || !whpo->wHProcesu) return od;
+    for (const auto& p : whpo->wHProcesu->ListaHPol)
+        if (p.get() != whpo && p->wOperacjiZ == whpo->wOperacjiZ) return od;  // a part of a split operation
+    const int64_t szt = whpo->LiczbaSztuk();
+    const int64_t E = NajwiekszaWydajnosc();
+    // Minutes that `praca` units take at least, less a minute for rounding.
+    auto minuty = [&](int64_t praca) {
+        return std::max<int64_t>(0, praca * Currency::FromInt(100).raw / E - 1);
+    };
+    int64_t granica = od;
+    int64_t najkrotszyT = -1;
+    {
+        int64_t m = MaxInt;
+        bool jest = false;
+        for (const TWariantOperacji* w : ListaWybranychWariantow) {
+            THStanowisko* hs = (w && w->wStanowiska) ? HStanowiskoByIDStanowiska(w->wStanowiska->Id) : nullptr;
+            if (!hs) continue;
+            jest = true;
+            najkrotszyT = najkrotszyT < 0 ? w->t : std::min<int64_t>(najkrotszyT, w->t);
+            m = std::min<int64_t>(m, PoczatekCiaglegoBiegu(hs->Zajetosc, hs->Pojemnosc(), od, minuty(szt * w->t)));
+        }
+        if (jest) granica = std::max(granica, m);
+    }
+    if (OS().UstawieniaINI.UseHRPlanning && najkrotszyT >= 0) {
+        for (const TKompetencja* k : ListaWybranychKompetencji) {
+            THGrupaKompetencji* g = k ? HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji) : nullptr;
+            if (!g || g->ListaWybranychHPracownikow.empty()) continue;
+            int64_t m = MaxInt;
+            for (const THPracownik* p : g->ListaWybranychHPracownikow) {
+                const TKompetencja* kp = p->wPracownika ? KompetencjaPracownikaZIndeksu(p->wPracownika, k->wGrupyKompetencji) : nullptr;
+                int64_t praca = (kp && kp->tWlasny >= 0) ? kp->tWlasny : (k->tWlasny >= 0 ? k->tWlasny : najkrotszyT);
+                m = std::min<int64_t>(m, PoczatekCiaglegoBiegu(p->Zajetosc, p->Pojemnosc(), od, minuty(szt * praca)));
+            }
+            granica = std::max(granica, m);
+        }
+    }
+    return Clamp32(granica);
 }
 
 // A resumable operation runs on without pauses other than calendar breaks: while the
@@ -111,7 +182,9 @@ bool THarm_RS::ZaKrotkoNaPrace(int64_t dlugosc, int64_t praca) {
 void THarm_RS::PominPauzy(THPole* whpo, ResultOf_whpo_tTrwania& res, int32_t& od) {
     LimitOgraniczen limit(*this);
     for (int64_t k = 0; res.OK && res.MaPauze() && res.PauzaDo > od && limit.Ponizej(k); ++k) {
-        od = res.PauzaDo;
+        // Past the pause, and on to where every group can run without other work between.
+        const int32_t ciagly = NajwczesniejszyCiaglyStart(whpo, res.PauzaDo);
+        od = ciagly < MaxInt ? std::max(res.PauzaDo, ciagly) : res.PauzaDo;
         res = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od, nullptr);
     }
 }
