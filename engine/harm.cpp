@@ -45,13 +45,17 @@ THPracownik* THarm_RS::DodajHPracownika(TPracownik* wpr, const THPracownik* whpr
     p->wh = this;
     THPracownik* pp = p.get();
     ListaHPracownikow.push_back(std::move(p));
-    if (wpr) {
+    if (wpr && !wpr->ListaKompetencji.empty()) {
+        // Every schedule group of each of the worker's competence groups, in list order
+        // (through a map instead of a scan of all groups per competence).
+        std::unordered_map<const TGrupaKompetencji*, std::vector<THGrupaKompetencji*>> wgGrupy;
+        for (auto& g : ListaHGrupKompetencji) wgGrupy[g->wGrupyKompetencji].push_back(g.get());
         for (const auto& k : wpr->ListaKompetencji) {
-            for (auto& g : ListaHGrupKompetencji) {
-                if (g->wGrupyKompetencji == k->wGrupyKompetencji) {
-                    g->ListaHPracownikow.push_back(pp);
-                    g->ListaWybranychHPracownikow.push_back(pp);
-                }
+            auto it = wgGrupy.find(k->wGrupyKompetencji);
+            if (it == wgGrupy.end()) continue;
+            for (THGrupaKompetencji* g : it->second) {
+                g->ListaHPracownikow.push_back(pp);
+                g->ListaWybranychHPracownikow.push_back(pp);
             }
         }
     }

@@ -132,7 +132,7 @@ TWariantOperacji* TOperacjaTech::DodajUsunWariant(TStanowisko* ws, bool dodaj) {
 TKompetencja* TOperacjaTech::DodajKompetencje(TPracownik* wPr, TGrupaKompetencji* wgk, int32_t liczbaLubPriorytetMin,
                                               int32_t liczbaLubPriorytetMax, int32_t czasWlasny,
                                               int32_t czasTpzWlasny, int32_t korektaCzasuRozpoczecia) {
-    auto k = std::make_unique<TKompetencja>();
+    auto k = std::make_unique<TKompetencja>(nullptr);  // numbered here, over the operation's list
     k->NrInstancji = TBazowa::NadajNrInstancji(ListaKompetencji);
     k->Id = "Kp" + std::to_string(k->NrInstancji);
     k->wPracownika = wPr;

@@ -344,7 +344,15 @@ TPracownik* TSystemProdukcyjny::DodajPracownika(const TPracownik* wp0, TKalendar
 }
 
 TGrupaKompetencji* TSystemProdukcyjny::DodajGrupeKompetencji(const TGrupaKompetencji* wgp0) {
-    auto g = std::make_unique<TGrupaKompetencji>(this);
+    // The smallest free instance number over the list, as the constructor gives it, kept by
+    // a numerator while groups are only appended (a plant has one group per operation
+    // group: a scan of the list per group would be quadratic).
+    auto g = std::make_unique<TGrupaKompetencji>(nullptr);
+    const TGrupaKompetencji* ostatni = ListaGrupKompetencji.empty() ? nullptr : ListaGrupKompetencji.back().get();
+    if (!numeratorGrup_ || numeratorGrupRozmiar_ != ListaGrupKompetencji.size() || numeratorGrupOstatni_ != ostatni)
+        numeratorGrup_ = NumeratorInstancji::Z(ListaGrupKompetencji);
+    g->NrInstancji = numeratorGrup_->Nastepny();
+    g->Id = "GrPr" + std::to_string(g->NrInstancji);
     if (wgp0) {
         g->Nazwa = wgp0->Nazwa;
         g->Kod = wgp0->Kod;
@@ -353,6 +361,8 @@ TGrupaKompetencji* TSystemProdukcyjny::DodajGrupeKompetencji(const TGrupaKompete
     TGrupaKompetencji* wynik = g.get();
     ListaGrupKompetencji.push_back(std::move(g));
     if (wgp0) MoveLastAfter(ListaGrupKompetencji, wgp0);
+    numeratorGrupRozmiar_ = ListaGrupKompetencji.size();
+    numeratorGrupOstatni_ = ListaGrupKompetencji.back().get();
     return wynik;
 }
 

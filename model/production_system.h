@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -213,6 +214,12 @@ class TSystemProdukcyjny : public TBazowa {
     void DaneZ_JSON_Corvane(const TDaneWejsciowe& dane);
 
    private:
+    // Instance numbers of new competence groups, valid while the group list has the size
+    // it had after the last group this numerator numbered (groups are only appended).
+    std::optional<NumeratorInstancji> numeratorGrup_;
+    size_t numeratorGrupRozmiar_ = 0;
+    const TGrupaKompetencji* numeratorGrupOstatni_ = nullptr;  // the list's last group then
+
     // Index Id -> position of the first element with that Id (see StanowiskoById).
     template <typename T>
     class IndeksId {

@@ -208,6 +208,10 @@ TEST_F(ProductionSystemTest, CompetenceGroupDefaultsAndTemplate) {
     EXPECT_EQ(c->KolorNaGancie, 0x102030u);
     EXPECT_EQ(sys().ListaGrupKompetencji[1].get(), c);
     EXPECT_EQ(sys().ListaGrupKompetencji[2].get(), b);
+    // A number freed by a group taken off the list is the next one given.
+    sys().ListaGrupKompetencji.erase(sys().ListaGrupKompetencji.begin());
+    EXPECT_EQ(sys().DodajGrupeKompetencji(nullptr)->Id, "GrPr1");
+    EXPECT_EQ(sys().DodajGrupeKompetencji(nullptr)->Id, "GrPr4");
 }
 
 TEST_F(ProductionSystemTest, CompetenceGroupColoursAreRandom) {
