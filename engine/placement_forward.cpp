@@ -241,6 +241,18 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
             }
             if (!specjalna && !os.Stop && !whpo->Ustawione) {
                 auto nieUstawione = [&] { return test ? !done : !whpo->Ustawione; };
+                // The earliest start from t at which a resumable operation can run without
+                // other work in between (MaxInt-safe: t itself when none is known). The answer
+                // holds for every later t up to it, so walks over gaps reuse it.
+                int32_t ciaglyOd = MaxInt, ciaglyDo = -1;
+                auto CiaglyStart = [&](int32_t t) {
+                    if (t < ciaglyOd || t > ciaglyDo) {
+                        ciaglyOd = t;
+                        int32_t g = NajwczesniejszyCiaglyStart(whpo, t);
+                        ciaglyDo = g < MaxInt ? g : t;
+                    }
+                    return std::max(t, ciaglyDo);
+                };
                 // 4.-5. Candidate lists, occupancy, nearest constraint.
                 Log("WHPo_FWD /tworzenie listy wybranych Zasobow_i_Grup + BudujListyZajetosci");
                 PrzygotujListyWybranychZasobow(whpo);
@@ -312,6 +324,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                         // Rule 1.1 (a resumable operation first moves past pauses, as in rule 1.7).
                         int32_t od1 = r.TBegin;
                         if (op->Resumability && !op->Preemption) {
+                            od1 = std::max(od1, CiaglyStart(od1));
                             ResultOf_whpo_tTrwania t = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od1, nullptr);
                             PominPauzy(whpo, t, od1);
                         }
@@ -362,7 +375,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                 // of other operations: a gap too short for it ends the step as
                                 // the assignment would, without making it.
                                 if (!podzialOK && op->Resumability && !op->Preemption && !op->WydajnoscAuto &&
-                                    !ogr->ResumPossible && ZaKrotkoNaPrace(b, c)) {
+                                    !ogr->ResumPossible && (ZaKrotkoNaPrace(b, c) || CiaglyStart(od2) >= ogr->tRozp)) {
                                     pierwsza = true;
                                 } else {
                                     szukacz.reset();
@@ -501,6 +514,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                 } else if (podzielna && nieUstawione()) {
                     // Rule 1.7.
                     r.opis = "1.7. na koniec, podzielna";
+                    if (op->Resumability && !op->Preemption) od2 = std::max(od2, CiaglyStart(od2));
                     ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskForward(whpo, true, false, od2, nullptr);
                     PominPauzy(whpo, res, od2);
                     if (pierwsza) r.TBegin = od2;
