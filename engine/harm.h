@@ -149,6 +149,10 @@ class THarm_RS : public TBazowa {
     // candidate free long enough without other work in between (calendar breaks may
     // interrupt): no resumable placement can start earlier. `od` when not known.
     int32_t NajwczesniejszyCiaglyStart(THPole* whpo, int32_t od);
+    // Takes every part of the box's operation off its resources, joins the parts into the
+    // box (forwards: into the last part) and marks it not placed from `czas` on, for a
+    // placement again.
+    void ZdejmijOperacje(THPole* whpo, bool wPrzod, int32_t czas);
     // Moves a resumable operation's start `od` past pauses of its test assignment `res`.
     void PominPauzy(THPole* whpo, ResultOf_whpo_tTrwania& res, int32_t& od);
     DWIE_LICZBY WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bool zkorektaListyZasobow,

@@ -337,11 +337,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                 if (!test && r.CzasyOK && op->Resumability && !op->Preemption)
                     if (auto pauza = PauzaOperacji(whpo, false); pauza && pauza->first < przed) {
                         r.CzasyOK = false;
-                        std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
-                        whpo->wHProcesu->PolaczHPolaDlaOperacji(op, false);
-                        whpo->UstawioneFalseJesliMozliwe(TablicaZdarzen().czas_);
-                        UsunNieUstawioneHPola();
-                        for (THZasob* z : zasoby) OdswiezZajetosc(z);
+                        ZdejmijOperacje(whpo, false, TablicaZdarzen().czas_);
                         if (pauza->first > relDate && pauza->first > 0 && !os.Stop) {
                             h = pauza->first;
                             continue;
@@ -372,11 +368,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
             }
             // 12.
             if (!r.CzasyOK && brakuje && !test) {
-                std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
-                whpo->wHProcesu->PolaczHPolaDlaOperacji(op, false);
-                whpo->UstawioneFalseJesliMozliwe(TablicaZdarzen().czas_);
-                UsunNieUstawioneHPola();
-                for (THZasob* z : zasoby) OdswiezZajetosc(z);
+                ZdejmijOperacje(whpo, false, TablicaZdarzen().czas_);
             }
             // 13.
             bool pozaOknem = r.TBegin < op->CorvaneDataStartMin || r.TBegin > op->CorvaneDataStartMax;

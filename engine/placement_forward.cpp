@@ -102,6 +102,14 @@ int64_t THarm_RS::NajwiekszaWydajnosc() {
     return *najwiekszaWydajnosc_;
 }
 
+void THarm_RS::ZdejmijOperacje(THPole* whpo, bool wPrzod, int32_t czas) {
+    std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
+    whpo->wHProcesu->PolaczHPolaDlaOperacji(OpTech(whpo), wPrzod);
+    whpo->UstawioneFalseJesliMozliwe(czas);
+    UsunNieUstawioneHPola();
+    for (THZasob* z : zasoby) OdswiezZajetosc(z);
+}
+
 bool THarm_RS::ZaKrotkoNaPrace(int64_t dlugosc, int64_t praca) {
     // Work per minute is at most the largest efficiency; rounding adds at most half a unit
     // per efficiency period, and a period lasts at least a minute: one unit per minute more.
@@ -550,11 +558,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                 if (r.TEnd < minTZak) {
                     r.CzasyOK = false;
                     if (!test) {
-                        std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
-                        whpo->wHProcesu->PolaczHPolaDlaOperacji(op, true);
-                        whpo->UstawioneFalseJesliMozliwe(Teraz());
-                        UsunNieUstawioneHPola();
-                        for (THZasob* z : zasoby) OdswiezZajetosc(z);
+                        ZdejmijOperacje(whpo, true, Teraz());
                     }
                     minTRozp = SatAdd(minTRozp, int64_t(minTZak) - r.TEnd);
                     przesuniecie = true;
@@ -564,11 +568,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                     // operation is taken off and placed again from the end of that pause.
                     if (auto pauza = PauzaOperacji(whpo, true); pauza && pauza->second > minTRozp) {
                         r.CzasyOK = false;
-                        std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
-                        whpo->wHProcesu->PolaczHPolaDlaOperacji(op, true);
-                        whpo->UstawioneFalseJesliMozliwe(Teraz());
-                        UsunNieUstawioneHPola();
-                        for (THZasob* z : zasoby) OdswiezZajetosc(z);
+                        ZdejmijOperacje(whpo, true, Teraz());
                         minTRozp = pauza->second;
                         przesuniecie = true;
                     }
