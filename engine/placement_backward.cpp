@@ -210,13 +210,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                                         } else {
                                             ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskBackward(whpo, false, false, false, ddo, &*ogr);
                                             if (rc.OK) {
-                                                whpo->SettRozp(rc.PoczatekTpz);
-                                                whpo->tZak = rc.koniec;
-                                                whpo->tjZuzyty = rc.tjZuzyty;
-                                                whpo->tpzZuzyty = rc.tpzZuzyty;
-                                                whpo->PozWstaw = 231;
-                                                whpo->PozOdniesienia = "2.3.b przed ograniczeniem, w całości lub końcówka, backward";
-                                                whpo->Ustawione = true;
+                                                ZapiszUstawienie(whpo, rc, 231, "2.3.b przed ograniczeniem, w całości lub końcówka, backward");
                                                 c = SatSub(c, PracaPrzydzielona(res));
                                             } else {
                                                 podzialOK = false;
@@ -309,13 +303,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                         } else {
                             ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskBackward(whpo, false, false, false, ddo, nullptr);
                             if (rc.OK) {
-                                whpo->SettRozp(rc.PoczatekTpz);
-                                whpo->tZak = rc.koniec;
-                                whpo->tjZuzyty = rc.tjZuzyty;
-                                whpo->tpzZuzyty = rc.tpzZuzyty;
-                                whpo->PozWstaw = 24;
-                                whpo->PozOdniesienia = "2.4. pierwsze. whpoB_ogr = nil";
-                                whpo->Ustawione = true;
+                                ZapiszUstawienie(whpo, rc, 24, "2.4. pierwsze. whpoB_ogr = nil");
                             }
                         }
                     }

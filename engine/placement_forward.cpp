@@ -406,13 +406,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                         if (!test) {
                                             ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(whpo, false, false, od2, &*ogr);
                                             if (rc.OK) {
-                                                whpo->SettRozp(rc.PoczatekTpz);
-                                                whpo->tZak = rc.koniec;
-                                                whpo->tjZuzyty = rc.tjZuzyty;
-                                                whpo->tpzZuzyty = rc.tpzZuzyty;
-                                                whpo->PozWstaw = 16;
-                                                whpo->PozOdniesienia = r.opis;
-                                                whpo->Ustawione = true;
+                                                ZapiszUstawienie(whpo, rc, 16, r.opis);
                                                 c = SatSub(c, PracaPrzydzielona(res));
                                             } else {
                                                 done = false;
@@ -506,13 +500,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                         if (!test) {
                             ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(whpo, false, false, r.TBegin, nullptr);
                             if (rc.OK) {
-                                whpo->SettRozp(rc.PoczatekTpz);
-                                whpo->tZak = rc.koniec;
-                                whpo->tjZuzyty = rc.tjZuzyty;
-                                whpo->tpzZuzyty = rc.tpzZuzyty;
-                                whpo->PozWstaw = 13;
-                                whpo->PozOdniesienia = r.opis;
-                                whpo->Ustawione = true;
+                                ZapiszUstawienie(whpo, rc, 13, r.opis);
                                 c = SatSub(c, PracaPrzydzielona(rc));
                             } else {
                                 done = false;

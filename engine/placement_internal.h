@@ -92,6 +92,18 @@ std::optional<std::pair<int32_t, int32_t>> PierwszaPauza(SlotyZasobow& zasoby, b
 // The same for the committed slots of every part of the box's operation.
 std::optional<std::pair<int32_t, int32_t>> PauzaOperacji(const THPole* whpo, bool fwd);
 
+// Writes the times of a committing assignment into a box and marks it placed by the rule
+// with position `pozWstaw` and text `opis`.
+inline void ZapiszUstawienie(THPole* b, const ResultOf_whpo_tTrwania& rc, int32_t pozWstaw, const std::string& opis) {
+    b->SettRozp(rc.PoczatekTpz);
+    b->tZak = rc.koniec;
+    b->tjZuzyty = rc.tjZuzyty;
+    b->tpzZuzyty = rc.tpzZuzyty;
+    b->PozWstaw = pozWstaw;
+    b->PozOdniesienia = opis;
+    b->Ustawione = true;
+}
+
 // Run-log helpers: nothing is built while the log is off.
 inline bool LogWlaczony() { return OS().Log_Rejestracja; }
 inline void Log(const char* s) {
