@@ -11,8 +11,8 @@
 // Usage: placement_bench [--orders 500,2000,4000] [--data DIR] [--boxes N]
 //                        [--repeat R] [--reference] [--dump FILE]
 //   --boxes N      stop after N boxes (default: all)
-//   --repeat R     place each plant R times and report the run with the lowest median
-//                  (the machine may be shared; default 3)
+//   --repeat R     place each plant R times; each box keeps its lowest time (the
+//                  machine may be shared; default 3)
 //   --reference    every occupancy list rebuilt from all boxes for every box
 //   --extra N      NiezgodnoscPokryciaTerminowWGrupachZasobow (extra free slots each
 //                  resource offers beyond the work; default 100 as the intake sets it)
@@ -268,17 +268,23 @@ int main(int argc, char** argv) {
         }
     }
     for (int n : zlecen) {
+        // The placement is deterministic: every run places the same boxes in the same
+        // order, so each box keeps the lowest of its R timings (time stolen by other work
+        // on a shared machine only ever adds).
         zorv::Wynik najlepszy;
-        double m = 0;
         for (int r = 0; r < powtorzen; ++r) {
             zorv::Wynik w = zorv::Uruchom(n, katalog, limit, referencja, zrzut);
-            std::vector<double> v;
-            for (const auto& c : w.czasy) v.push_back(c.second);
-            double mw = zorv::Mediana(v);
-            if (r == 0 || mw < m) {
-                m = mw;
+            if (r == 0) {
                 najlepszy = std::move(w);
+                continue;
             }
+            if (w.skrot != najlepszy.skrot || w.czasy.size() != najlepszy.czasy.size()) {
+                std::fprintf(stderr, "run %d of plant %d placed differently\n", r + 1, n);
+                return 1;
+            }
+            for (size_t i = 0; i < w.czasy.size(); ++i)
+                najlepszy.czasy[i].second = std::min(najlepszy.czasy[i].second, w.czasy[i].second);
+            najlepszy.sekundy = std::min(najlepszy.sekundy, w.sekundy);
         }
         zorv::Raport(najlepszy);
     }

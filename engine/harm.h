@@ -29,6 +29,20 @@ template <class T>
 class WidokListy;  // knowledge/indicators.h: include it to pass a list to the indicators
 using ListaHZlecenWidok = WidokListy<THZlecenie>;
 
+class TKalendarz;
+
+// The working periods of one calendar in time order with their efficiencies (raw
+// currency units), for bounds on how much work a stretch of free time holds;
+// `uporzadkowany` false when the periods overlap or are out of order.
+struct ProfilWydajnosci {
+    struct Okres {
+        int64_t poczatek, koniec, wydajnosc;
+    };
+    std::vector<Okres> okresy;
+    size_t liczbaOkresow = 0;
+    bool uporzadkowany = true;
+};
+
 class THarm_RS : public TBazowa {
    public:
     THarm_RS();
@@ -145,6 +159,9 @@ class THarm_RS : public TBazowa {
     // The largest efficiency of any calendar period (ten-thousandths of a percent; at
     // least 100 %), computed once per schedule.
     int64_t NajwiekszaWydajnosc();
+    // The working periods of calendar k for bounds on work (nullptr when calendars are not
+    // in use or k has no periods: a minute then holds a unit of work).
+    const ProfilWydajnosci* Profil(const TKalendarz* k);
     // The earliest start at or after `od` at which every group of the box's operation has a
     // candidate free long enough without other work in between (calendar breaks may
     // interrupt): no resumable placement can start earlier. `od` when not known.
@@ -258,6 +275,7 @@ class THarm_RS : public TBazowa {
     mutable std::unordered_map<const TPracownik*, IndeksKompetencji> indeksKompetencji_;
     mutable WidokZajetosci widokGotowy_;
     std::optional<int64_t> najwiekszaWydajnosc_;  // in ten-thousandths of a percent
+    std::unordered_map<const TKalendarz*, ProfilWydajnosci> profile_;
 
    public:
 

@@ -110,6 +110,27 @@ void THarm_RS::ZdejmijOperacje(THPole* whpo, bool wPrzod, int32_t czas) {
     for (THZasob* z : zasoby) OdswiezZajetosc(z);
 }
 
+const ProfilWydajnosci* THarm_RS::Profil(const TKalendarz* k) {
+    if (!OS().UstawieniaINI.UseCalendars || !k || k->ListaOkresowPozytywnych_Wydajnosci.empty()) return nullptr;
+    const auto& lista = k->ListaOkresowPozytywnych_Wydajnosci;
+    ProfilWydajnosci& p = profile_[k];
+    if (p.liczbaOkresow != lista.size() || p.okresy.empty()) {
+        p.liczbaOkresow = lista.size();
+        p.okresy.clear();
+        p.uporzadkowany = true;
+        for (const auto& o : lista) {
+            if (!o) {
+                p.uporzadkowany = false;
+                continue;
+            }
+            // Periods must follow one another without overlapping for the binary search.
+            if (!p.okresy.empty() && o->BgnDate < p.okresy.back().koniec) p.uporzadkowany = false;
+            p.okresy.push_back({o->BgnDate, o->EndDate, std::max<int64_t>(o->Wydajnosc.raw, 0)});
+        }
+    }
+    return &p;
+}
+
 bool THarm_RS::ZaKrotkoNaPrace(int64_t dlugosc, int64_t praca) {
     // Work per minute is at most the largest efficiency; rounding adds at most half a unit
     // per efficiency period, and a period lasts at least a minute: one unit per minute more.
@@ -119,24 +140,63 @@ bool THarm_RS::ZaKrotkoNaPrace(int64_t dlugosc, int64_t praca) {
 
 namespace {
 
+// An upper bound, in efficiency units (minutes x efficiency), on the work that the
+// free time [s, e) of a resource holds, reaching at least `potrzeba` when it is not
+// smaller. A stretch of free time is worked at the efficiency of the working periods
+// it meets, taken as following one another from its start, so each of its minutes does
+// at most the largest efficiency among those periods; a stretch that meets no working
+// period does no work. Each period met adds a unit for rounding. Without a profile
+// (calendars not in use, no calendar, or a calendar without periods) a minute does a
+// unit; with periods that cannot be searched, the largest efficiency E holds throughout.
+__int128 PracaWPrzedziale(const ProfilWydajnosci* prof, int64_t E, int64_t s, int64_t e, __int128 potrzeba) {
+    const int64_t jednostka = Currency::FromInt(100).raw;
+    if (e <= s) return 0;
+    if (!prof) return __int128(e - s) * jednostka;
+    if (!prof->uporzadkowany) return __int128(e - s) * E + jednostka;
+    const auto& o = prof->okresy;
+    auto it = std::upper_bound(o.begin(), o.end(), s, [](int64_t t, const ProfilWydajnosci::Okres& x) {
+        return t < x.koniec;
+    });
+    __int128 w = 0;
+    int64_t najwieksza = 0, okresow = 0;
+    for (; it != o.end() && it->poczatek < e; ++it) {
+        najwieksza = std::max(najwieksza, it->wydajnosc);
+        ++okresow;
+        w = __int128(e - s) * najwieksza + __int128(okresow) * jednostka;
+        if (w >= potrzeba) break;
+    }
+    return w;
+}
+
 // The earliest time at or after od at which list l (capacity C) starts a run holding
-// `dlugosc` minutes of free working time, interrupted only where the calendar alone
-// blocks the resource; MaxInt when there is none.
-int32_t PoczatekCiaglegoBiegu(const ListaZajetosci& l, int32_t C, int32_t od, int64_t dlugosc) {
+// `setup` minutes followed by `praca` units of work, interrupted only where the
+// calendar alone blocks the resource; MaxInt when there is none.
+int32_t PoczatekCiaglegoBiegu(const ListaZajetosci& l, int32_t C, int32_t od, int64_t setup, int64_t praca,
+                              const ProfilWydajnosci* prof, int64_t E) {
+    const __int128 potrzeba = __int128(praca) * Currency::FromInt(100).raw;
     std::optional<int32_t> start;
-    int64_t zebrane = 0;
+    int64_t setupZostal = setup;
+    __int128 zebrane = 0;
     for (size_t i = l.PierwszyKonczacySiePo(od); i < l.Rozmiar(); ++i) {
         const THPole_B& b = l[i];
         const int32_t s = std::max(b.tRozp, od);
         if (int64_t(C) - b.LiczbaZajPrzezOp < 1) {
             start.reset();  // other work: the run starts again
+            setupZostal = setup;
             zebrane = 0;
             continue;
         }
         if (int64_t(C) - b.LiczbaZajPrzezOp - b.LiczbaZajPrzezKal < 1) continue;  // a break
         if (!start) start = s;
-        zebrane += int64_t(b.tZak) - s;
-        if (zebrane >= dlugosc) return *start;
+        int64_t a = s;
+        if (setupZostal > 0) {
+            const int64_t m = std::min<int64_t>(int64_t(b.tZak) - a, setupZostal);
+            setupZostal -= m;
+            a += m;
+        }
+        if (setupZostal > 0) continue;
+        zebrane += PracaWPrzedziale(prof, E, a, b.tZak, potrzeba - zebrane);
+        if (zebrane >= potrzeba) return *start;
     }
     return MaxInt;
 }
@@ -150,38 +210,59 @@ int32_t THarm_RS::NajwczesniejszyCiaglyStart(THPole* whpo, int32_t od) {
         if (p.get() != whpo && p->wOperacjiZ == whpo->wOperacjiZ) return od;  // a part of a split operation
     const int64_t szt = whpo->LiczbaSztuk();
     const int64_t E = NajwiekszaWydajnosc();
-    // Minutes that `praca` units take at least, less a minute for rounding.
-    auto minuty = [&](int64_t praca) {
-        return std::max<int64_t>(0, praca * Currency::FromInt(100).raw / E - 1);
-    };
-    int64_t granica = od;
     int64_t najkrotszyT = -1;
-    {
-        int64_t m = MaxInt;
-        bool jest = false;
-        for (const TWariantOperacji* w : ListaWybranychWariantow) {
-            THStanowisko* hs = (w && w->wStanowiska) ? HStanowiskoByIDStanowiska(w->wStanowiska->Id) : nullptr;
-            if (!hs) continue;
-            jest = true;
+    for (const TWariantOperacji* w : ListaWybranychWariantow)
+        if (w && w->wStanowiska && HStanowiskoByIDStanowiska(w->wStanowiska->Id))
             najkrotszyT = najkrotszyT < 0 ? w->t : std::min<int64_t>(najkrotszyT, w->t);
-            m = std::min<int64_t>(m, PoczatekCiaglegoBiegu(hs->Zajetosc, hs->Pojemnosc(), od, minuty(szt * w->t)));
-        }
-        if (jest) granica = std::max(granica, m);
-    }
-    if (OS().UstawieniaINI.UseHRPlanning && najkrotszyT >= 0) {
-        for (const TKompetencja* k : ListaWybranychKompetencji) {
-            THGrupaKompetencji* g = k ? HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji) : nullptr;
-            if (!g || g->ListaWybranychHPracownikow.empty()) continue;
+    const bool pracownicy = OS().UstawieniaINI.UseHRPlanning && najkrotszyT >= 0;
+    // One round: the latest over the groups of the earliest run start of any candidate.
+    auto runda = [&](int32_t t) {
+        int64_t granica = t;
+        {
             int64_t m = MaxInt;
-            for (const THPracownik* p : g->ListaWybranychHPracownikow) {
-                const TKompetencja* kp = p->wPracownika ? KompetencjaPracownikaZIndeksu(p->wPracownika, k->wGrupyKompetencji) : nullptr;
-                int64_t praca = (kp && kp->tWlasny >= 0) ? kp->tWlasny : (k->tWlasny >= 0 ? k->tWlasny : najkrotszyT);
-                m = std::min<int64_t>(m, PoczatekCiaglegoBiegu(p->Zajetosc, p->Pojemnosc(), od, minuty(szt * praca)));
+            bool jest = false;
+            for (const TWariantOperacji* w : ListaWybranychWariantow) {
+                THStanowisko* hs = (w && w->wStanowiska) ? HStanowiskoByIDStanowiska(w->wStanowiska->Id) : nullptr;
+                if (!hs) continue;
+                jest = true;
+                m = std::min<int64_t>(m, PoczatekCiaglegoBiegu(hs->Zajetosc, hs->Pojemnosc(), t, w->EwentualnyTpz(),
+                                                               szt * w->t, Profil(hs->Kalendarz()), E));
+                if (m <= t) break;
             }
-            granica = std::max(granica, m);
+            if (jest) granica = std::max(granica, m);
         }
+        if (pracownicy && granica < MaxInt) {
+            for (const TKompetencja* k : ListaWybranychKompetencji) {
+                THGrupaKompetencji* g = k ? HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji) : nullptr;
+                if (!g || g->ListaWybranychHPracownikow.empty()) continue;
+                int64_t m = MaxInt;
+                for (const THPracownik* p : g->ListaWybranychHPracownikow) {
+                    const TKompetencja* kp =
+                        p->wPracownika ? KompetencjaPracownikaZIndeksu(p->wPracownika, k->wGrupyKompetencji) : nullptr;
+                    int64_t praca = (kp && kp->tWlasny >= 0) ? kp->tWlasny : (k->tWlasny >= 0 ? k->tWlasny : najkrotszyT);
+                    m = std::min<int64_t>(m, PoczatekCiaglegoBiegu(p->Zajetosc, p->Pojemnosc(), t, 0, szt * praca,
+                                                                   Profil(p->Kalendarz()), E));
+                    if (m <= t) break;
+                }
+                granica = std::max(granica, m);
+                if (granica >= MaxInt) break;
+            }
+        }
+        return Clamp32(granica);
+    };
+    // Every contiguous start at or after t is at or after runda(t), so the rounds repeat
+    // from the bound until no group moves it: each round alone is a valid bound, and the
+    // rounds stop after a fixed number, so a round cut short still leaves one.
+    int32_t granica = od;
+    for (int i = 0; i < 64; ++i) {
+        const int32_t nast = runda(granica);
+        if (nast <= granica || nast >= MaxInt) {
+            if (nast >= MaxInt) granica = MaxInt;
+            break;
+        }
+        granica = nast;
     }
-    return Clamp32(granica);
+    return granica;
 }
 
 // A resumable operation runs on without pauses other than calendar breaks: while the
@@ -353,6 +434,9 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                 }
                 // 8. Divisible operation: rules 1.5 and 1.6.
                 bool pierwsza = true, podzialOK = true;
+                // Whether rule 1.5 has taken a part in this placement: until then the
+                // remaining work is all of it and no part is on the resources.
+                bool bylaCzesc = false;
                 if (podzielna && nieUstawione() && !cykl) {
                     int64_t kroki = 0;  // steps over constraints, shared by all passes
                     for (;;) {
@@ -379,11 +463,14 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                     pierwsza = false;
                                 }
                                 // A resumable operation that may no longer split (split-OK
-                                // false) only asks whether all its work fits before a constraint
-                                // of other operations: a gap too short for it ends the step as
-                                // the assignment would, without making it.
-                                if (!podzialOK && op->Resumability && !op->Preemption && !op->WydajnoscAuto &&
-                                    !ogr->ResumPossible && (ZaKrotkoNaPrace(b, c) || CiaglyStart(od2) >= ogr->tRozp)) {
+                                // false), or that has no part yet, only asks whether all its work
+                                // fits before a constraint of other operations: a gap too short
+                                // for it ends the step as the assignment would, without making
+                                // it. (Without a part, the assignment would at most turn split-OK
+                                // false, and the next pass would start with the same work left.)
+                                if ((!podzialOK || !bylaCzesc) && op->Resumability && !op->Preemption &&
+                                    !op->WydajnoscAuto && !ogr->ResumPossible &&
+                                    (ZaKrotkoNaPrace(b, c) || CiaglyStart(od2) >= ogr->tRozp)) {
                                     pierwsza = true;
                                 } else {
                                     szukacz.reset();
@@ -415,6 +502,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                         }
                                     } else if (cos && (op->Preemption || (op->Resumability && ogr->ResumPossible))) {
                                         // Rule 1.5: the part before the constraint.
+                                        bylaCzesc = true;
                                         c = Clamp32(c1);
                                         r.opis = " 1.5. przed ograniczeniem, podzielna, przycięta";
                                         if (!test) {

@@ -754,6 +754,68 @@ TEST_P(PlacementResumable, NotSpreadAroundAnotherOperationOfItsWorker) {
 
 INSTANTIATE_TEST_SUITE_P(Placement, PlacementResumable, ::testing::Values(false, true));
 
+// The earliest start of a resumable operation that every group allows is where the
+// placement then puts it: the bound counts the setup, the efficiency of the resource's
+// own calendar (a faster calendar elsewhere does not matter), and repeats until the
+// workstation and the worker agree.
+struct CiaglyPrzypadek {
+    const char* nazwa;
+    int64_t wydajnosc;  // of the workstation's calendar, percent
+    int32_t t, tpz;
+    std::vector<std::pair<int32_t, int32_t>> zajeteStanowisko, zajetyPracownik;
+    bool pracownik;
+    int32_t start;
+};
+
+class PlacementContiguousStart : public PlacementTest, public ::testing::WithParamInterface<CiaglyPrzypadek> {};
+
+TEST_P(PlacementContiguousStart, BoundIsWhereThePlacementStarts) {
+    const CiaglyPrzypadek& c = GetParam();
+    auto kalendarz = [](int64_t proc) {
+        TKalendarz* k = BazaKalendarzy().DodajKalendarz(nullptr);
+        auto o = std::make_unique<TOkres>();
+        o->Pozytywny = true;
+        o->BgnDate = 0;
+        o->EndDate = 100000;
+        o->Wydajnosc = Currency::FromInt(proc);
+        k->ListaOkresowPozytywnych_Wydajnosci.push_back(std::move(o));
+        return k;
+    };
+    kalendarz(300);  // a fast calendar no resource of the operation uses
+    TStanowisko* ws = Stanowisko(1, kalendarz(c.wydajnosc));
+    TOperacjaTech* op = Operacja({{ws, c.t, c.tpz}});
+    op->Resumability = true;
+    TPracownik* p = nullptr;
+    if (c.pracownik) {
+        TGrupaKompetencji* g = Grupa();
+        p = Pracownik(g);
+        Wymaganie(op, g);
+    }
+    Harmonogram();
+    for (auto [a, b] : c.zajeteStanowisko) Zajmij(HS(ws), a, b);
+    for (auto [a, b] : c.zajetyPracownik) Zajmij(HP(p), a, b);
+    THPole* box = Pole();
+    wh->PrzygotujListyWybranychZasobow(box);
+    EXPECT_EQ(wh->NajwczesniejszyCiaglyStart(box, 0), c.start);
+    DWIE_LICZBY r = wh->WstawHPoleWPrzodDoGrupyZasobow(box, false, 0, 0);
+    EXPECT_TRUE(r.CzasyOK);
+    EXPECT_TRUE(box->Ustawione);
+    EXPECT_EQ(r.TBegin, c.start);
+    SprawdzPojemnosci();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placement, PlacementContiguousStart,
+    ::testing::Values(
+        // 10 minutes of setup and 45 of work do not fit in [0, 50).
+        CiaglyPrzypadek{"SetupCounts", 100, 45, 10, {{50, 60}}, {}, false, 60},
+        // 60 units at 100 % do not fit in [0, 50); at 150 % they take 40 minutes.
+        CiaglyPrzypadek{"OwnCalendarAtFullSpeed", 100, 60, 0, {{50, 60}}, {}, false, 60},
+        CiaglyPrzypadek{"OwnCalendarFaster", 150, 60, 0, {{50, 60}}, {}, false, 0},
+        // The workstation is free from 110, its worker only from 130.
+        CiaglyPrzypadek{"WorkstationAndWorkerAgree", 100, 50, 0, {{20, 110}}, {{100, 130}}, true, 130}),
+    [](const ::testing::TestParamInfo<CiaglyPrzypadek>& i) { return std::string(i.param.nazwa); });
+
 // A preemptive operation whose workstation works at half speed while its worker works
 // at full speed: in the window before a busy interval the worker finishes its part but the
 // workstation does not, so the box is split again rather than counted complete.
