@@ -197,12 +197,14 @@ Wynik Uruchom(int zlecen, const std::string& katalog, size_t limit, bool referen
     return w;
 }
 
-void Raport(const Wynik& w) {
+// Reports one plant; returns its median cost per box (ms).
+double Raport(const Wynik& w) {
     std::printf("plant of %d orders (%s): %zu boxes (%zu not placed) in %.1f s, digest %016llx\n", w.zlecen,
                 w.opis.c_str(), w.pudelek, w.nieudanych, w.sekundy, static_cast<unsigned long long>(w.skrot));
     std::vector<double> wszystkie;
     for (const auto& [n, ms] : w.czasy) wszystkie.push_back(ms);
-    std::printf("  median per box over the run: %.3f ms\n", Mediana(wszystkie));
+    const double mediana = Mediana(wszystkie);
+    std::printf("  median per box over the run: %.4f ms\n", mediana);
     std::printf("  boxes already placed      boxes   median ms   mean ms\n");
     size_t od = 0, doo = 500;
     while (od <= w.czasy.size()) {
@@ -220,6 +222,7 @@ void Raport(const Wynik& w) {
         if (v.empty() && od > w.czasy.size()) break;
     }
     std::fflush(stdout);
+    return mediana;
 }
 
 }  // namespace
@@ -267,6 +270,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    double pierwsza = -1;  // median cost per box of the first plant
     for (int n : zlecen) {
         // The placement is deterministic: every run places the same boxes in the same
         // order, so each box keeps the lowest of its R timings (time stolen by other work
@@ -286,7 +290,10 @@ int main(int argc, char** argv) {
                 najlepszy.czasy[i].second = std::min(najlepszy.czasy[i].second, w.czasy[i].second);
             najlepszy.sekundy = std::min(najlepszy.sekundy, w.sekundy);
         }
-        zorv::Raport(najlepszy);
+        const double m = zorv::Raport(najlepszy);
+        if (pierwsza < 0) pierwsza = m;
+        else if (pierwsza > 0)
+            std::printf("  median per box relative to the plant of %d orders: %.2f\n", zlecen.front(), m / pierwsza);
     }
     return 0;
 }

@@ -67,7 +67,14 @@ ResultOf_whpo_tTrwania THPole::CzasTrwaniaWydajnoscNaKalendarzu(const TKalendarz
         if (okresy && !okresy->empty() && kalendarze && !zaplanowana) {
             // Periods are visited in list order; the end is the start plus the sum of the
             // elapsed times, the periods being taken to follow one another.
-            for (const auto& p : *okresy) {
+            // Periods ending by the start do nothing: in a list in time order the walk
+            // begins after them.
+            auto it = okresy->begin();
+            if (k->WydajnosciUporzadkowane())
+                it = std::upper_bound(okresy->begin(), okresy->end(), startTj,
+                                      [](int64_t t, const std::unique_ptr<TOkres>& p) { return t < p->EndDate; });
+            for (; it != okresy->end(); ++it) {
+                const auto& p = *it;
                 if (tnom <= 0) break;
                 if (p->BgnDate < CzasZak && p->EndDate > startTj) {
                     Udzial d = UdzialOkresu(tnom, std::max<int64_t>(p->BgnDate, startTj),
@@ -90,7 +97,15 @@ ResultOf_whpo_tTrwania THPole::CzasTrwaniaWydajnoscNaKalendarzu(const TKalendarz
     } else {
         int64_t start = CzasZak;
         if (okresy && !okresy->empty() && kalendarze && !zaplanowana) {
-            for (size_t i = okresy->size(); i-- > 0;) {
+            // Periods starting at or after the end do nothing: in a list in time order the
+            // walk begins before them.
+            size_t n = okresy->size();
+            if (k->WydajnosciUporzadkowane())
+                n = static_cast<size_t>(
+                    std::lower_bound(okresy->begin(), okresy->end(), CzasZak,
+                                     [](const std::unique_ptr<TOkres>& p, int64_t v) { return p->BgnDate < v; }) -
+                    okresy->begin());
+            for (size_t i = n; i-- > 0;) {
                 if (tnom <= 0) break;
                 const auto& p = (*okresy)[i];
                 if (p->BgnDate < CzasZak && p->EndDate > CzasRozp) {

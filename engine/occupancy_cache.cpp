@@ -52,8 +52,7 @@ void THarm_RS::ZapiszWkladZajetosci(THZasob* r, const THPole* whpo, const TUzupe
     // after taking the box in); a break box is looked for.
     const THZasob::IndeksHPol& ix = r->IndeksPol();
     if (!whpo->JestPrzerwa()) {
-        auto it = ix.pola.find(whpo);
-        if (it == ix.pola.end() || it->second != 1) return;
+        if (ix.pola.Ile(whpo) != 1) return;
     } else if (std::find(r->ListaHPol.begin(), r->ListaHPol.end() - 1, whpo) != r->ListaHPol.end() - 1) {
         return;
     }

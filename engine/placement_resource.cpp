@@ -157,9 +157,9 @@ void PriorytetZasobuKtoryByl(Ctx& c, TPTGrupy* g) {
             THZasob* r = z->Zasob();
             if (!r) return false;
             const THZasob::IndeksHPol& ix = r->IndeksPol();
-            if (opcja == 1 && c.whpo->wOperacjiZ && ix.operacje.count(c.whpo->wOperacjiZ)) return true;
+            if (opcja == 1 && c.whpo->wOperacjiZ && ix.operacje.Zawiera(c.whpo->wOperacjiZ)) return true;
             for (const THPole* p : sasiedzi)
-                if (ix.pola.count(p)) return true;
+                if (ix.pola.Zawiera(p)) return true;
             return false;
         };
         std::stable_partition(g->ListaPTZasobow.begin(), g->ListaPTZasobow.end(),

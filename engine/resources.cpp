@@ -126,12 +126,12 @@ int32_t THZasob::CzasTpzWykorzystany(const THPole* whpo) const {
 
 const THZasob::IndeksHPol& THZasob::IndeksPol() const {
     if (!(indeks_.dla == Stan())) {
-        indeks_.pola.clear();
-        indeks_.operacje.clear();
+        indeks_.pola.Wyczysc();
+        indeks_.operacje.Wyczysc();
         for (const THPole* p : ListaHPol) {
             if (!p || p->JestPrzerwa()) continue;
-            ++indeks_.pola[p];
-            if (p->wOperacjiZ) ++indeks_.operacje[p->wOperacjiZ];
+            indeks_.pola.Dodaj(p);
+            indeks_.operacje.Dodaj(p->wOperacjiZ);
         }
         indeks_.dla = Stan();
     }
@@ -141,8 +141,8 @@ const THZasob::IndeksHPol& THZasob::IndeksPol() const {
 void THZasob::DopiszDoIndeksu(const THPole* whpo, const StanHPol& przed) const {
     if (!(indeks_.dla == przed) || !whpo) return;
     if (!whpo->JestPrzerwa()) {
-        ++indeks_.pola[whpo];
-        if (whpo->wOperacjiZ) ++indeks_.operacje[whpo->wOperacjiZ];
+        indeks_.pola.Dodaj(whpo);
+        indeks_.operacje.Dodaj(whpo->wOperacjiZ);
     }
     indeks_.dla = Stan();
 }

@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/occupancy.h"
+#include "engine/pointer_counts.h"
 #include "engine/schedule.h"
 #include "model/bazowa.h"
 
@@ -61,8 +61,8 @@ class THZasob : public TBazowa {
     // to date by the placement's commits (DopiszDoIndeksu).
     struct IndeksHPol {
         StanHPol dla;
-        std::unordered_map<const THPole*, int> pola;
-        std::unordered_map<const TOperacjaZlec*, int> operacje;
+        LicznikWskaznikow<THPole> pola;
+        LicznikWskaznikow<TOperacjaZlec> operacje;
     };
     const IndeksHPol& IndeksPol() const;
     // Box whpo was just pushed onto ListaHPol with one supplement (the state before was

@@ -518,4 +518,19 @@ bool TBazaKalendarzy::TworzenieListyPrzerw() {
     return true;
 }
 
+bool TKalendarz::WydajnosciUporzadkowane() const {
+    const ListaOkresow& l = ListaOkresowPozytywnych_Wydajnosci;
+    if (uporzadkowaneDla_ != l.data() || uporzadkowaneN_ != l.size()) {
+        uporzadkowaneDla_ = l.data();
+        uporzadkowaneN_ = l.size();
+        uporzadkowane_ = true;
+        for (size_t i = 0; i < l.size() && uporzadkowane_; ++i) {
+            if (!l[i]) uporzadkowane_ = false;
+            else if (i > 0 && l[i - 1] && (l[i]->BgnDate < l[i - 1]->BgnDate || l[i]->EndDate < l[i - 1]->EndDate))
+                uporzadkowane_ = false;
+        }
+    }
+    return uporzadkowane_;
+}
+
 }  // namespace zorv

@@ -158,9 +158,19 @@ class TKalendarz : public TBazowa {
     // Overlaps of working periods: one forward pass over adjacent pairs.
     static void SumowanieOkresowWydajnosc(ListaOkresow& listaOkr);
 
+    // Whether the working periods follow one another in time (no empty entry, starts and
+    // ends both nondecreasing), so that a search may begin at the first period reaching a
+    // given time. Remembered for the list as it stands (its storage and length): the
+    // periods are not changed while schedules are built from them.
+    bool WydajnosciUporzadkowane() const;
+
    private:
     // Appends a copy of w (as KopiujOkres_DodajPozytywny with a template) numbered by num.
     TOkres* DodajKopie(const TOkres& w, ListaOkresow& doListy, NumeratorInstancji& num);
+
+    mutable const void* uporzadkowaneDla_ = nullptr;
+    mutable size_t uporzadkowaneN_ = 0;
+    mutable bool uporzadkowane_ = false;
 };
 
 class TBazaKalendarzy : public TBazowa {

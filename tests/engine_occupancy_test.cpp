@@ -1,4 +1,5 @@
 #include "engine/occupancy.h"
+#include "engine/pointer_counts.h"
 
 #include <gtest/gtest.h>
 
@@ -125,3 +126,23 @@ TEST(Occupancy, LookupsByBinarySearch) {
 
 }  // namespace
 }  // namespace zorv
+
+// The per-resource counts of boxes and operations: every count survives the table
+// growing many times, addresses never added count 0, and clearing forgets them all.
+TEST(LicznikWskaznikow, CountsSurviveGrowthAndClearing) {
+    std::vector<int> obiekty(5000);
+    zorv::LicznikWskaznikow<int> l;
+    for (size_t i = 0; i < obiekty.size(); ++i)
+        for (size_t k = 0; k <= i % 3; ++k) l.Dodaj(&obiekty[i]);
+    l.Dodaj(nullptr);
+    EXPECT_EQ(l.Rozmiar(), obiekty.size());
+    for (size_t i = 0; i < obiekty.size(); ++i) ASSERT_EQ(l.Ile(&obiekty[i]), int(i % 3) + 1) << i;
+    int poza = 0;
+    EXPECT_EQ(l.Ile(&poza), 0);
+    EXPECT_FALSE(l.Zawiera(nullptr));
+    l.Wyczysc();
+    EXPECT_EQ(l.Rozmiar(), 0u);
+    EXPECT_FALSE(l.Zawiera(&obiekty[0]));
+    l.Dodaj(&obiekty[7]);
+    EXPECT_EQ(l.Ile(&obiekty[7]), 1);
+}
