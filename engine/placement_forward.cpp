@@ -533,9 +533,11 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                     }
                                 }
                             }
-                            // Move on.
+                            // Move on. A search kept from the previous step (no assignment
+                            // since) found ogr from od2 itself: it would find it again.
+                            const bool ogrZSzukacza = szukacz.has_value();
                             if (!szukacz) szukacz.emplace(*this, whpo);
-                            std::optional<THPole_B> nast = szukacz->Forward(od2);
+                            const bool nast = ogrZSzukacza || szukacz->Forward(od2).has_value();
                             od2 = nast ? ogr->tZak : ogr->tRozp;
                             ogr = szukacz->Forward(od2);
                             // Steps over constraints that start at or before od2 only move
