@@ -59,9 +59,9 @@ bool Indeksowane(const ListaZajetosci& l, int32_t C, int32_t jednostki) {
 
 ResultOf_whpo_tTrwania THZasob::CzasTrwaniaNaZasobie(const THPole* whpo, bool w_przod, int32_t tj, int32_t od,
                                                      int32_t ddo) const {
-    const auto* hs = dynamic_cast<const THStanowisko*>(this);
-    const auto* hp = dynamic_cast<const THPracownik*>(this);
-    return whpo->CzasTrwaniaWydajnoscNaZasobie_Stanow_lub_Prac(hs, hp, false, w_przod, tj, od, ddo, 0, 0);
+    // The resource's own calendar (none for a competence group), as the workstation or
+    // worker form of the duration takes it.
+    return whpo->CzasTrwaniaWydajnoscNaKalendarzu(Kalendarz(), false, w_przod, tj, od, ddo, 0, 0);
 }
 
 void THZasob::WyznaczSameTerminyDostepnosci_wPrzedziale_dlaOperacji_Forward(ListaTerminow& wynik, const THPole* whpo,
