@@ -62,6 +62,21 @@ class PlacementTest : public ::testing::Test {
         return p;
     }
     TGrupaKompetencji* Grupa() { return SystemProdukcyjny().DodajGrupeKompetencji(nullptr); }
+    // Appends the working period [a, b) at `proc` percent to calendar k.
+    static void Okres(TKalendarz* k, int32_t a, int32_t b, int64_t proc) {
+        auto o = std::make_unique<TOkres>();
+        o->Pozytywny = true;
+        o->BgnDate = a;
+        o->EndDate = b;
+        o->Wydajnosc = Currency::FromInt(proc);
+        k->ListaOkresowPozytywnych_Wydajnosci.push_back(std::move(o));
+    }
+    // A new calendar working throughout at `proc` percent.
+    static TKalendarz* KalendarzStaly(int64_t proc) {
+        TKalendarz* k = BazaKalendarzy().DodajKalendarz(nullptr);
+        Okres(k, 0, 100000, proc);
+        return k;
+    }
     // A requirement of one worker of group g for operation op.
     TKompetencja* Wymaganie(TOperacjaTech* op, TGrupaKompetencji* g) {
         auto k = std::make_unique<TKompetencja>();
@@ -771,18 +786,8 @@ class PlacementContiguousStart : public PlacementTest, public ::testing::WithPar
 
 TEST_P(PlacementContiguousStart, BoundIsWhereThePlacementStarts) {
     const CiaglyPrzypadek& c = GetParam();
-    auto kalendarz = [](int64_t proc) {
-        TKalendarz* k = BazaKalendarzy().DodajKalendarz(nullptr);
-        auto o = std::make_unique<TOkres>();
-        o->Pozytywny = true;
-        o->BgnDate = 0;
-        o->EndDate = 100000;
-        o->Wydajnosc = Currency::FromInt(proc);
-        k->ListaOkresowPozytywnych_Wydajnosci.push_back(std::move(o));
-        return k;
-    };
-    kalendarz(300);  // a fast calendar no resource of the operation uses
-    TStanowisko* ws = Stanowisko(1, kalendarz(c.wydajnosc));
+    KalendarzStaly(300);  // a fast calendar no resource of the operation uses
+    TStanowisko* ws = Stanowisko(1, KalendarzStaly(c.wydajnosc));
     TOperacjaTech* op = Operacja({{ws, c.t, c.tpz}});
     op->Resumability = true;
     TPracownik* p = nullptr;
@@ -820,14 +825,7 @@ INSTANTIATE_TEST_SUITE_P(
 // at full speed: in the window before a busy interval the worker finishes its part but the
 // workstation does not, so the box is split again rather than counted complete.
 TEST_F(PlacementTest, SlowWorkstationGetsAllItsWorkWhenItsWorkerIsDone) {
-    TKalendarz* wolny = BazaKalendarzy().DodajKalendarz(nullptr);
-    auto o = std::make_unique<TOkres>();
-    o->Pozytywny = true;
-    o->BgnDate = 0;
-    o->EndDate = 100000;
-    o->Wydajnosc = Currency::FromInt(50);
-    wolny->ListaOkresowPozytywnych_Wydajnosci.push_back(std::move(o));
-    TStanowisko* ws = Stanowisko(1, wolny);
+    TStanowisko* ws = Stanowisko(1, KalendarzStaly(50));
     TGrupaKompetencji* g = Grupa();
     TPracownik* p = Pracownik(g);
     TOperacjaTech* op = Operacja({{ws, 20}});
@@ -895,16 +893,8 @@ TEST_F(PlacementTest, CorrectionKeepsTheLastWorkerOfAGroup) {
 
 TEST_F(PlacementTest, EfficiencyPeriodsStretchTheBox) {
     TKalendarz* k = BazaKalendarzy().DodajKalendarz(nullptr);
-    auto dodaj = [&](int32_t a, int32_t b, int64_t proc) {
-        auto o = std::make_unique<TOkres>();
-        o->Pozytywny = true;
-        o->BgnDate = a;
-        o->EndDate = b;
-        o->Wydajnosc = Currency::FromInt(proc);
-        k->ListaOkresowPozytywnych_Wydajnosci.push_back(std::move(o));
-    };
-    dodaj(0, 10, 100);
-    dodaj(10, 1000, 50);
+    Okres(k, 0, 10, 100);
+    Okres(k, 10, 1000, 50);
     TStanowisko* ws = Stanowisko(1, k);
     Operacja({{ws, 20}});
     Harmonogram();
@@ -986,14 +976,7 @@ TEST_P(PlacementRandom, RandomModelsTerminateAndNeverExceedCapacity) {
     OS().UstawieniaINI.NiezgodnoscPokryciaTerminowWGrupachZasobow = los(0, 5);
     // Efficiency calendar.
     TKalendarz* kw = BazaKalendarzy().DodajKalendarz(nullptr);
-    for (int t = 0; t < 400; t += 40) {
-        auto o = std::make_unique<TOkres>();
-        o->Pozytywny = true;
-        o->BgnDate = t;
-        o->EndDate = t + 40;
-        o->Wydajnosc = Currency::FromInt(los(0, 1) ? 100 : 50 + 10 * los(0, 5));
-        kw->ListaOkresowPozytywnych_Wydajnosci.push_back(std::move(o));
-    }
+    for (int t = 0; t < 400; t += 40) Okres(kw, t, t + 40, los(0, 1) ? 100 : 50 + 10 * los(0, 5));
     std::vector<TStanowisko*> st;
     for (int i = 0; i < 4; ++i) {
         st.push_back(Stanowisko(los(1, 3), los(0, 2) == 0 ? kw : nullptr));
