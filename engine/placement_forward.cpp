@@ -123,8 +123,10 @@ const ProfilWydajnosci* THarm_RS::Profil(const TKalendarz* k) {
                 p.uporzadkowany = false;
                 continue;
             }
-            // Periods must follow one another without overlapping for the binary search.
-            if (!p.okresy.empty() && o->BgnDate < p.okresy.back().koniec) p.uporzadkowany = false;
+            // Periods must follow one another without overlapping (so that their ends grow)
+            // for the binary search.
+            if (o->EndDate < o->BgnDate || (!p.okresy.empty() && o->BgnDate < p.okresy.back().koniec))
+                p.uporzadkowany = false;
             p.okresy.push_back({o->BgnDate, o->EndDate, std::max<int64_t>(o->Wydajnosc.raw, 0)});
         }
     }
