@@ -22,8 +22,8 @@ std::string Trim(const std::string& s) {
 }
 }  // namespace
 
-// The parser follows the settings-file API of the original platform rather than a
-// general INI dialect, so that every value the writer stores reads back unchanged:
+// The parser reads exactly what our writer stores rather than a general INI dialect,
+// so that every value the writer stores reads back unchanged:
 // a value runs from the first '=' to the end of its line (blanks around it dropped),
 // with no inline comments, no ':' delimiter, no continuation lines and no length limit.
 // Lines starting with ';' or '#' are comments; other lines without '=' are ignored.

@@ -1,7 +1,7 @@
 // Box level of the backward placement (WstawHPoleWsteczDoGrupyZasobow) and
 // the process time queries it uses (THProces::TerminWkonaniaWartosciTj, TjZuzytyDo).
 //
-// Bounds left open by the text: the repetition is bounded by kLimitIteracji (every
+// Bounds that keep every loop finite: the repetition is bounded by kLimitIteracji (every
 // repetition needs a changed, earlier bound h); the rule 2.2 loop, and the steps of all
 // passes of rules 2.6/2.2.b together, by twice the number of intervals of the occupancy
 // lists involved + 10; the outer loop of rules 2.6/2.2.b ends as soon as a pass of it

@@ -2,7 +2,7 @@
 // host-planned operation and the efficiency-stretched duration over
 // all variants.
 //
-// Bounds left open by the text:
+// Bounds that keep every loop finite:
 // - The repetition of the box level ends when it cannot make progress: when CzasyOK
 //   is false only because the start lies outside the start window in test mode or for
 //   a host-planned or zero operation (nothing would change), and when the placement did
@@ -43,8 +43,8 @@ void THarm_RS::UstawOperacjeZaplanowana(THPole* whpo) {
                            : nullptr;
     whpo->SettRozp(op->CorvaneDataStart);
     whpo->tZak = op->CorvaneDataStop;
-    // Without a schedule workstation (left open by the text) the box keeps its times
-    // and is on no resource.
+    // Without a schedule workstation the box keeps its times and is on no resource:
+    // there is nothing to occupy, and the host's times are kept as given.
     if (!hs) return;
     whpo->wHStanowiska = hs;
     TTermin t;

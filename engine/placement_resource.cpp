@@ -9,7 +9,7 @@
 // processing: forwards setup first and processing after it, backwards processing first
 // (as late as possible) and setup before it.
 //
-// Bounds left open by the text (documented where they are used):
+// Bounds that keep every loop finite (documented where they are used):
 // - every repetition of the setup and processing allocations is bounded by
 //   LimitPowtorzen (10 + 4 x the number of slots of the map, its groups and resources
 //   + 4 x the number of groups): a failing repetition removes at least one base slot
@@ -1156,9 +1156,9 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
         c.mapa->UsunPTGrupyZalezneOdUsunietychPTZasobow(c.Lwk());
         c.mapa->WyznaczZbiorczaMapePokryciaTerminow();
     }
-    // Every group's maxT from its remaining resources; maxTpz likewise (the text names
-    // only maxT, but a setup maximum left from a removed resource would ask the
-    // remaining ones for setup they do not have and fail every base slot).
+    // Every group's maxT from its remaining resources, and maxTpz likewise: a setup
+    // maximum left from a removed resource would ask the remaining ones for setup they
+    // do not have and fail every base slot.
     for (auto& g : c.mapa->ListaPTGrup) {
         g->ObliczMaxT();
         int32_t m = 0;

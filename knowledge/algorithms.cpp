@@ -135,8 +135,8 @@ int32_t TOstatniejOperacji(const THProces* p) {
 
 void SortujListe(std::vector<THProces*>& l, PorownanieProcesow komp) {
     if (l.size() <= 1 || !komp) return;
-    // The original uses a general (not necessarily stable) list sort; a stable one is
-    // one of its admissible outcomes.
+    // Stable, so that processes the comparison ranks equal keep their list order and
+    // every run gives the same schedule.
     std::stable_sort(l.begin(), l.end(), [komp](const THProces* a, const THProces* b) { return komp(a, b) < 0; });
 }
 

@@ -28,7 +28,7 @@ using PorownanieProcesow = int (*)(const THProces* a, const THProces* b);
 
 class TAlgorytm {
    public:
-    // NrA is not stored (as in the original).
+    // NrA is not stored: an algorithm is known by its code.
     TAlgorytm(int32_t nrA, std::string kodA, std::string nazwaA, std::string opisA);
     virtual ~TAlgorytm();
     TAlgorytm(const TAlgorytm&) = delete;
@@ -41,7 +41,7 @@ class TAlgorytm {
     float OcenaZagregowana = 0;
     std::vector<float> OcenaCzastkowa, OcenaCzastkowaWazona;
 
-    // Class name of the original ("A_1", "A_1_OP", ...); the build pass recognises A_1_OP by it.
+    // Class name ("A_1", "A_1_OP", ...); the build pass recognises A_1_OP by it.
     virtual const char* NazwaKlasy() const { return "TAlgorytm"; }
     // Builds schedule wh and appends every schedule it produced to tl. The algorithm may
     // take wh over (it is then null on return); a schedule still in wh afterwards was not
@@ -90,8 +90,8 @@ class TAlgorytmRegulowy : public TAlgorytm {
     void SortowanieDrzew(THarm_RS& wh) const;
 };
 
-// A rule that first sorts the order list by a key (stable: equal keys keep their order,
-// as the original's bubble sort that exchanges only strictly misordered neighbours).
+// A rule that first sorts the order list by a key (stable: equal keys keep their input
+// order, so every run ranks ties the same way).
 class TAlgorytmSortujacy : public TAlgorytmRegulowy {
    public:
     using TAlgorytmRegulowy::TAlgorytmRegulowy;

@@ -30,8 +30,8 @@ enum class RodzajKryterium : uint8_t {
     C_MAX, C_SR, F_MAX, F_SR, L_MAX, L_SR, T_MAX, T_SR, E_MAX, E_SR, U, K_SUM, K_LAT, K_TAR, K_EAR, MZ_LPC
 };
 
-// One criterion of an expert. The original's sixteen subclasses (TK_C_MAX ... TK_MZ_LPC)
-// differ only in the indicator they rate; here the kind selects it.
+// One criterion of an expert. The sixteen kinds (TK_C_MAX ... TK_MZ_LPC) differ only in
+// the indicator they rate, so one class serves them all and the kind selects it.
 class TKryterium_Oceny {
    public:
     explicit TKryterium_Oceny(RodzajKryterium r);
@@ -43,7 +43,7 @@ class TKryterium_Oceny {
     std::vector<OCENA_H> OcenaH;
     std::string Nazwa, Symbol;
 
-    // Class name of the original criterion ("TK_C_MAX" ...).
+    // Class name of the criterion ("TK_C_MAX" ...), as stored files name it.
     const char* NazwaKlasy() const;
     // The criterion's indicator of schedule wh over its own orders; TK_MZ_LPC
     // takes U. Cmax is taken with blocked orders excluded and group switches honoured.

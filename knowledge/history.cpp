@@ -140,7 +140,7 @@ bool THistoriaRS::KorektaListyHZlecen(THarm_RS& wh) {
     for (const auto& hz : wh.ListaHZlecen) obecne.insert(hz->wZleceniaP);
     for (const auto& z : ProgramProdukcji().ListaZlecenP) {
         if (z->Status == 'n' || obecne.count(z.get())) continue;
-        // As the original does: n batches of the batch size (one when the flow is not
+        // n batches of the batch size (one when the flow is not
         // by batches, whatever the order's pieces), then the remainder; no batch numbers.
         int32_t n = 1, r = 0;
         if (z->RodzajPrzeplywu == 2 && z->LiczbaSztuk_wPartii > 0) {

@@ -5,7 +5,7 @@
 // - An order *qualifies* for a flagged indicator when it is fully placed (Ustawione), its
 //   production status is not 'b' and the flag is set in its criteria group.
 // - Means add the order values one at a time into a single-precision accumulator (each
-//   addition rounded to single precision, as the original's Single variable does) and
+//   addition rounded to single precision, so the values match stored results) and
 //   divide by the number of orders added; 0 when none was added.
 // - Sums are 64-bit; results declared Integer are saturated into 32 bits.
 // - Maxima start from 0, so a maximum is never negative.

@@ -21,14 +21,14 @@ void SortujOkresyWgPoczatku(ListaOkresow& lista) {
                      });
 }
 
-// The Part describes the merge as a backward pass: after sorting, for i from Count - 2
-// down to 0, item i absorbs item i + 1 when End(i) >= Bgn(i + 1). That pass compares each
-// item with its neighbour only, so a period nested in an earlier, longer one can stop
-// the merge ([0,100), [10,20), [50,60) would leave [0,100) and [50,60) overlapping),
-// which contradicts the result the Part promises and the schedule Parts rely on
-// ("ascending, disjoint and not touching"). We merge with the running end instead. For
-// every input on which the backward pass yields disjoint periods both give the same
-// periods and the same joined names (names in sorted order, joined left to right).
+// The merge keeps a running end: after sorting, each period either starts after the
+// largest end seen so far (it opens a new merged period) or is absorbed into the current
+// one. Comparing each period with its neighbour only would not do: a period nested in an
+// earlier, longer one could stop the merge ([0,100), [10,20), [50,60) would leave [0,100)
+// and [50,60) overlapping), and every schedule built on the calendar relies on periods
+// that are ascending, disjoint and not touching. Where a neighbour-only backward pass
+// would already give disjoint periods, both give the same periods and the same joined
+// names (names in sorted order, joined left to right).
 void SumowanieOkresowZSeparatorem(ListaOkresow& lista, const std::string& separator) {
     SortujOkresyWgPoczatku(lista);
     if (lista.size() < 2) return;
@@ -270,7 +270,8 @@ void TKalendarz::TworzenieTygodniaRoboczegoZCyklicznych() {
         }
         SumowanieOkresow(TydzienRoboczy);
     } catch (...) {
-        // The Part swallows failures here silently.
+        // Failures here are swallowed: the host sees a calendar without the periods
+        // that could not be built.
     }
 }
 
@@ -341,7 +342,8 @@ void TKalendarz::TworzenieListyOkresowNegatywnych(int32_t liczbaTygodni) {
 
         SumowanieOkresow(neg);
     } catch (...) {
-        // The Part swallows failures here silently.
+        // Failures here are swallowed: the host sees a calendar without the periods
+        // that could not be built.
     }
 }
 
@@ -381,12 +383,12 @@ void TKalendarz::SumowanieOkresow(ListaOkresow& listaOkr) {
     try {
         SumowanieOkresowZSeparatorem(listaOkr, " + ");
     } catch (...) {
-        // The Part swallows failures here silently.
+        // Failures here are swallowed: the host sees a calendar without the periods
+        // that could not be built.
     }
 }
 
-// One forward pass over adjacent pairs (A = item i, B = item i + 1), exactly as the Part
-// gives it: the list is not re-sorted, each pair is looked at once, a copy inserted
+// One forward pass over adjacent pairs (A = item i, B = item i + 1): the list is not re-sorted, each pair is looked at once, a copy inserted
 // after B is the next B's partner, and a removed B is skipped over (i still advances).
 // Implemented as a stream (finished items, the current A, and a deque of the rest) so
 // that inserts and removals cost O(1): O(n log n) in all.

@@ -68,15 +68,15 @@ class TOkres : public TBazowa {
 // A list of periods; every list owns its periods. Periods cover [BgnDate, EndDate).
 using ListaOkresow = std::vector<std::unique_ptr<TOkres>>;
 
-// Sorts periods ascending by BgnDate. The Parts call this sort "not stable"; we use
-// std::stable_sort, so periods with equal starts keep their list order (deterministic).
+// Sorts periods ascending by BgnDate. Stable, so periods with equal starts keep their
+// list order and every run gives the same result.
 void SortujOkresyWgPoczatku(ListaOkresow& lista);
 
 // Sorts ascending by start (as above) and merges every group of overlapping or touching
 // periods into its first period: [smallest start, largest end), names joined in list
 // order by `separator` (" + " for calendars, "/" for resources); the other periods are
-// freed. O(n log n). The result is ascending, disjoint and not touching (see the
-// comment at the definition for how this relates to the Part's backward pass).
+// freed. O(n log n). The result is ascending, disjoint and not touching (the comment at
+// the definition says why a running end is kept).
 void SumowanieOkresowZSeparatorem(ListaOkresow& lista, const std::string& separator);
 
 // True when the list is ascending by start, every period has start < end, and no two

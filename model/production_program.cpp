@@ -528,7 +528,7 @@ TProcesTech* TProgramProdukcji::DodajProcesT(TProcesTech* wzor, bool nadajCechy,
     }
     ListaProcesowT.push_back(std::move(up));
     if (wzor) {
-        // Interactive copy (not specified further): placed after the template unless asked
+        // Interactive copy: placed after the template unless asked
         // for the end of the list, with a copy of the template's operations, variants and
         // requirements. The parallel structure copy (`nowaStruktura`) copies the same.
         (void)nowaStruktura;
@@ -634,7 +634,7 @@ TZlecenieProd* TProgramProdukcji::DodajZlecenieP(TProcesTech* proces, const TZle
         z->wProcesuZ = glowny;
         z->UtworzListeProcesowZ(glowny);
     } else if (wzor) {
-        // Interactive copy of an order (not specified further): its settings and a fresh
+        // Interactive copy of an order: its settings and a fresh
         // set of order processes from the same main process.
         z->StrategiaHarm = wzor->StrategiaHarm;
         z->Status = wzor->Status;

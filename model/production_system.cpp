@@ -15,7 +15,7 @@ namespace zorv {
 namespace {
 
 // The process-wide production system, or nullptr before InitLibrary (constructors use
-// it for their default numbers, as the Part's constructors do).
+// it for their default numbers).
 TSystemProdukcyjny* GlobalnySystem() {
     if (!LibraryInitialised()) return nullptr;
     return G().systemProdukcyjny.get();
@@ -81,8 +81,8 @@ TGrupaKompetencji::TGrupaKompetencji(const TSystemProdukcyjny* numerujW) {
 TKompetencja::TKompetencja() : TKompetencja(GlobalnySystem()) {}
 
 TKompetencja::TKompetencja(const TSystemProdukcyjny* numerujW) {
-    // Numbered over the system's group list, as the Part says; the adding operations
-    // renumber it within the list they add to.
+    // Numbered over the system's group list so that a new competence gets a number no
+    // group uses yet; the adding operations renumber it within the list they add to.
     if (numerujW) {
         NrInstancji = NajmniejszyWolnyNrInstancji(numerujW->ListaGrupKompetencji);
         Id = "Kp" + std::to_string(NrInstancji);
@@ -115,7 +115,8 @@ void ZASOB::SumowanieOkresow(ListaOkresow& listaOkr) { SumowanieOkresowZSeparato
 
 void ZASOB::Przerwy_UsunWszystkie() {
     if (!ListaHPolP.empty()) {
-        // From the last box to the first, as the Part walks them.
+        // From the last box to the first: the newest break box is removed first, which
+        // keeps the order of removals the reverse of the order of additions.
         std::vector<THPole*> boxes(ListaHPolP.rbegin(), ListaHPolP.rend());
         ListaHPolP.clear();
         System().UsunHPolaP(boxes);
@@ -168,8 +169,8 @@ void TStanowisko::SumowanieKalendarzaZPrzerwami() {
 }
 
 std::string TStanowisko::Opis() const {
-    // The Part's description needs the calendar; without one we write an empty name
-    // rather than fail (descriptions serve diagnostics only).
+    // The description names the calendar; without one we write an empty name rather
+    // than fail (descriptions serve diagnostics only).
     return Id + ", Nazwa: " + Nazwa + ", Kod: " + Kod + ", Gniazdo: " + Workcenter +
            ", Kalendarz: " + (wKalendarza ? wKalendarza->Nazwa : std::string()) +
            ", Pojemność: " + std::to_string(Pojemnosc) + ", Wydajność: " + std::to_string(Wydajnosc) + "%";

@@ -121,7 +121,7 @@ class TGrupaKompetencji : public TBazowa {
 // A worker's membership of a group, or an operation's requirement for a group.
 class TKompetencja : public TBazowa {
    public:
-    // Id "Kp" + a number over the process-wide system's group list (as the Part says);
+    // Id "Kp" + a number over the process-wide system's group list;
     // DodajKompetencje renumbers it over the worker's list. The second form numbers over
     // the given system (nullptr: no number).
     TKompetencja();
@@ -196,7 +196,8 @@ class TSystemProdukcyjny : public TBazowa {
     void UniewaznijIndeksy() const;
     std::vector<TStanowisko*> StanowiskaByKod(const std::string& kod, bool infoOBraku = false) const;
     // By name when nazwa is not empty, else by Id when id is not empty, else nullptr.
-    // Searching an empty group list raises BladDanych (the Part requires a non-empty list).
+    // Searching an empty group list raises BladDanych: a lookup in a system without
+    // competence groups is a data error of the caller.
     TGrupaKompetencji* GrupaKompetencjiByNameOrId(const std::string& nazwa, const std::string& id) const;
 
     // Breaks of every workstation, then of every worker. Throws BladDanych for a

@@ -502,8 +502,8 @@ TEST_F(CalendarTest, MergingNonWorkingPeriods) {
     }
 }
 
-// The Part's backward pass, transcribed, against our merge: equal whenever the backward
-// pass produces disjoint periods.
+// A neighbour-only backward merge, written out plainly, against our running-end merge:
+// equal whenever the backward merge produces disjoint periods.
 TEST_F(CalendarTest, MergeMatchesBackwardPassWhereThatIsDisjoint) {
     std::mt19937 rng(777);
     int porownane = 0;

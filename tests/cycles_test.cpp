@@ -1,5 +1,5 @@
-// Cycle search over the input relations: the fast search against a literal,
-// recursive transcription of the specified procedure, the specified edge cases, and the
+// Cycle search over the input relations: the fast search against a plain recursive
+// depth-first search written out as a reference, the edge cases that matter, and the
 // running time on long chains and wide acyclic lattices.
 #include <gtest/gtest.h>
 

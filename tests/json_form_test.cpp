@@ -200,7 +200,7 @@ TKryteriaOcen SomeCriteria() {
 
 // ---- writer ----
 
-TEST(JsonWriter, NumberingExampleOfPart21IsExact) {
+TEST(JsonWriter, NumbersEveryRecordInWritingOrder) {
     TDaneWyjsciowe out;
     THarmonogram* h = NewList(out.Harmonogramy).Add();
     h->Nazwa = "EDD";
@@ -385,7 +385,7 @@ TEST(JsonRoundTrip, ReplacedCharactersReadBackAsSlashU) {
 
 // ---- reader ----
 
-TEST(JsonReader, WorkedExampleOfPart21) {
+TEST(JsonReader, ReadsTheWorkedInputDocument) {
     std::string text = ReadFile(std::string(ZORV_TEST_DATA) + "/json_worked_example.json");
     ASSERT_FALSE(text.empty());
     Blad b;
