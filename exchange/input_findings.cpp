@@ -91,154 +91,256 @@ std::string Quoted(const std::string& s) {
 
 using nlohmann::json;
 
-// Walks the JSON text along the record tree and reports the fields that the text leaves
-// out and that read as 0 where 0 changes the plan. List items correspond one to one (the
-// reader fills lists in array order); "ref" objects stand for the record they name.
-class BrakujacePola {
-public:
-    BrakujacePola(const TDaneWejsciowe& in, std::vector<std::string>& out) : in_(in), out_(out) {}
+// The records whose left-out fields matter, and those fields.
+enum class Rekord { Inny, Wejscie, Zlecenie, Operacja, Grupa, Zasob, Zaplanowana, ZasobZaplanowany, Kalendarz };
 
-    void Run(std::string_view tekst) {
-        json doc = json::parse(tekst.begin(), tekst.end(), nullptr, false);
-        if (doc.is_discarded() || !doc.is_object()) return;
-        Index(doc);
-        const json* f = Fields(doc);
-        if (!f) return;
-        if (!f->contains("DataStop"))
-            Add("the document has no DataStop: read as 0, so every schedule that ends later is marked not correct");
-        const auto& orders = ItemsOf(in_.ZleceniaDoPlan);
-        const auto zl = Items(*f, "ZleceniaDoPlan");
-        for (size_t i = 0; i < zl.size() && i < orders.size(); ++i) Order(*zl[i], *orders[i], i);
-        const auto& planned = ItemsOf(in_.OperacjeZaplanowane);
-        const auto pl = Items(*f, "OperacjeZaplanowane");
-        for (size_t i = 0; i < pl.size() && i < planned.size(); ++i) {
-            const json* pf = Fields(*pl[i]);
-            if (!pf) continue;
-            if (!pf->contains("Id")) Add("the " + Ordinal(i + 1) + " planned operation has no Id: read as 0");
-            const auto& rs = ItemsOf(planned[i]->ZasobyZaplanowane);
-            const auto rj = Items(*pf, "ZasobyZaplanowane");
-            for (size_t j = 0; j < rj.size() && j < rs.size(); ++j) {
-                const json* rf = Fields(*rj[j]);
-                if (!rf) continue;
-                const std::string where = "planned operation " + S(planned[i]->Id) + ", " + Ordinal(j + 1) + " resource";
-                for (const char* name : {"Id", "DataStart", "DataStop"})
-                    if (!rf->contains(name)) Add(where + ": no " + name + ", read as 0");
+struct Wymagane {
+    Rekord rekord;
+    std::vector<const char*> pola;
+};
+
+const std::vector<Wymagane>& Tabela() {
+    static const std::vector<Wymagane> t = {
+        {Rekord::Wejscie, {"DataStop"}},
+        {Rekord::Zlecenie, {"Id", "DataStopMax"}},
+        {Rekord::Operacja, {"Id", "DataStartMax", "DataStopMax"}},
+        {Rekord::Grupa, {"Id"}},
+        {Rekord::Zasob, {"Id", "Czas"}},
+        {Rekord::Zaplanowana, {"Id"}},
+        {Rekord::ZasobZaplanowany, {"Id", "DataStart", "DataStop"}},
+        {Rekord::Kalendarz, {"Id"}},
+    };
+    return t;
+}
+
+const std::vector<const char*>& PolaWymagane(Rekord r) {
+    static const std::vector<const char*> none;
+    for (const auto& w : Tabela())
+        if (w.rekord == r) return w.pola;
+    return none;
+}
+
+// The record type of the items of a list field (or of a record field) by its name.
+Rekord RekordPola(const std::string& pole) {
+    if (pole == "ZleceniaDoPlan") return Rekord::Zlecenie;
+    if (pole == "OperacjeDoPlanowania") return Rekord::Operacja;
+    if (pole == "GrupyZasobow" || pole == "GrupaZalezna") return Rekord::Grupa;
+    if (pole == "Zasoby") return Rekord::Zasob;
+    if (pole == "OperacjeZaplanowane") return Rekord::Zaplanowana;
+    if (pole == "ZasobyZaplanowane") return Rekord::ZasobZaplanowany;
+    if (pole == "Kalendarz") return Rekord::Kalendarz;
+    return Rekord::Inny;
+}
+
+// One record whose "fields" object leaves out required fields: where it is (the list
+// index of each enclosing record, -1 for a dependent group) and what it leaves out.
+struct Brak {
+    size_t kolejnosc;              // the record's place in the text
+    std::vector<int64_t> sciezka;  // indices from the top record's lists down to this record
+    Rekord rekord;
+    std::vector<const char*> pola;
+};
+
+// A streaming walk over the text (no document tree is built): the kind of each object
+// follows from the member that holds it, since the document form fixes where each record
+// stands. "ref" objects have no "fields" and are not looked at.
+class Zbieracz : public json::json_sax_t {
+public:
+    std::vector<Brak> braki;
+
+    bool null() override { return Value(); }
+    bool boolean(bool) override { return Value(); }
+    bool number_integer(json::number_integer_t) override { return Value(); }
+    bool number_unsigned(json::number_unsigned_t) override { return Value(); }
+    bool number_float(json::number_float_t, const std::string&) override { return Value(); }
+    bool string(json::string_t&) override { return Value(); }
+    bool binary(json::binary_t&) override { return Value(); }
+
+    bool key(json::string_t& k) override {
+        Ramka& r = stos_.back();
+        r.klucz = k;
+        if (r.rola == Rola::Pola) {
+            const auto& wym = PolaWymagane(r.rekord);
+            for (size_t i = 0; i < wym.size(); ++i)
+                if (k == wym[i]) r.obecne |= 1u << i;
+        }
+        return true;
+    }
+
+    bool start_object(std::size_t) override {
+        Ramka n;
+        if (stos_.empty()) {
+            n.rola = Rola::Rekord;
+            n.rekord = Rekord::Wejscie;
+        } else {
+            Ramka& p = stos_.back();
+            if (p.rola == Rola::Rekord && p.klucz == "fields") {
+                n.rola = Rola::Pola;
+                n.rekord = p.rekord;
+            } else if (p.rola == Rola::Pola && p.klucz == "GrupaZalezna") {
+                n.rola = Rola::Rekord;
+                n.rekord = Rekord::Grupa;
+                n.indeks = -1;
+            } else if (p.rola == Rola::Pola) {
+                n.rola = Rola::Lista;
+                n.rekord = RekordPola(p.klucz);
+            } else if (p.rola == Rola::Lista && p.klucz == "fields") {
+                n.rola = Rola::PolaListy;
+                n.rekord = p.rekord;
+            } else if (p.rola == Rola::Elementy) {
+                n.rola = Rola::Rekord;
+                n.rekord = p.rekord;
+                n.indeks = p.licznik++;
+            }
+            p.klucz.clear();
+        }
+        if (n.rola == Rola::Rekord) n.kolejnosc = rekordow_++;
+        stos_.push_back(std::move(n));
+        return true;
+    }
+
+    bool end_object() override {
+        Ramka r = std::move(stos_.back());
+        stos_.pop_back();
+        if (r.rola == Rola::Pola) {
+            const auto& wym = PolaWymagane(r.rekord);
+            Brak b{0, {}, r.rekord, {}};
+            for (size_t i = 0; i < wym.size(); ++i)
+                if (!(r.obecne & (1u << i))) b.pola.push_back(wym[i]);
+            if (!b.pola.empty()) {
+                for (const Ramka& f : stos_)
+                    if (f.rola == Rola::Rekord) {
+                        b.sciezka.push_back(f.indeks);
+                        b.kolejnosc = f.kolejnosc;
+                    }
+                braki.push_back(std::move(b));
             }
         }
-        const auto& cals = ItemsOf(in_.Kalendarz);
-        const auto kj = Items(*f, "Kalendarz");
-        for (size_t i = 0; i < kj.size() && i < cals.size(); ++i) {
-            const json* kf = Fields(*kj[i]);
-            if (kf && !kf->contains("Id"))
-                Add("the " + Ordinal(i + 1) + " calendar record has no Id: read as 0, the calendar of resource 0");
-        }
+        return Value();
     }
+
+    bool start_array(std::size_t) override {
+        Ramka n;
+        Ramka& p = stos_.back();
+        if (p.rola == Rola::PolaListy && p.klucz == "Items") {
+            n.rola = Rola::Elementy;
+            n.rekord = p.rekord;
+        }
+        p.klucz.clear();
+        stos_.push_back(std::move(n));
+        return true;
+    }
+
+    bool end_array() override {
+        stos_.pop_back();
+        return Value();
+    }
+
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
-    const TDaneWejsciowe& in_;
-    std::vector<std::string>& out_;
-    std::unordered_map<std::string, const json*> byId_;
+    enum class Rola { Inna, Rekord, Pola, Lista, PolaListy, Elementy };
+    struct Ramka {
+        Rola rola = Rola::Inna;
+        Rekord rekord = Rekord::Inny;
+        std::string klucz;     // the member being read
+        uint32_t obecne = 0;   // Pola: the required fields present
+        int64_t indeks = 0;    // Rekord: index in its list (-1: a dependent group)
+        int64_t licznik = 0;   // Elementy: items so far
+        size_t kolejnosc = 0;  // Rekord: place in the text
+    };
+    std::vector<Ramka> stos_;
+    size_t rekordow_ = 0;
 
-    void Add(std::string s) { out_.push_back(std::move(s)); }
-
-    // Every object with an "id", for "ref" objects (an explicit stack: no recursion).
-    void Index(const json& root) {
-        std::vector<const json*> stack{&root};
-        while (!stack.empty()) {
-            const json* j = stack.back();
-            stack.pop_back();
-            if (j->is_object()) {
-                if (auto it = j->find("id"); it != j->end()) byId_.emplace(it->dump(), j);
-                for (const auto& [k, v] : j->items()) stack.push_back(&v);
-            } else if (j->is_array()) {
-                for (const auto& v : *j) stack.push_back(&v);
-            }
-        }
-    }
-
-    const json* Resolve(const json& j) const {
-        if (!j.is_object()) return nullptr;
-        if (j.contains("id")) return &j;
-        auto r = j.find("ref");
-        if (r == j.end()) return nullptr;
-        auto it = byId_.find(r->dump());
-        return it == byId_.end() ? nullptr : it->second;
-    }
-
-    const json* Fields(const json& j) const {
-        const json* r = Resolve(j);
-        if (!r) return nullptr;
-        auto f = r->find("fields");
-        return f != r->end() && f->is_object() ? &*f : nullptr;
-    }
-
-    // The items of the list field `name` of a record's fields (empty when absent).
-    std::vector<const json*> Items(const json& fields, const char* name) const {
-        std::vector<const json*> v;
-        auto l = fields.find(name);
-        if (l == fields.end()) return v;
-        const json* lf = Fields(*l);
-        if (!lf) return v;
-        auto it = lf->find("Items");
-        if (it == lf->end() || !it->is_array()) return v;
-        for (const auto& x : *it) v.push_back(&x);
-        return v;
-    }
-
-    void Order(const json& j, const TZlecenie& z, size_t i) {
-        const json* f = Fields(j);
-        if (!f) return;
-        if (!f->contains("Id")) Add("the " + Ordinal(i + 1) + " order has no Id: read as 0");
-        if (!f->contains("DataStopMax"))
-            Add("order " + S(z.Id) + " has no DataStopMax: read as 0, so the order is late whenever it ends later");
-        const auto& ops = ItemsOf(z.OperacjeDoPlanowania);
-        const auto oj = Items(*f, "OperacjeDoPlanowania");
-        for (size_t k = 0; k < oj.size() && k < ops.size(); ++k) {
-            const json* of = Fields(*oj[k]);
-            if (!of) continue;
-            const TOperacja& o = *ops[k];
-            if (!of->contains("Id")) Add("the " + Ordinal(k + 1) + " operation of order " + S(z.Id) + " has no Id: read as 0");
-            if (!of->contains("DataStartMax"))
-                Add("operation " + S(o.Id) + " (order " + S(z.Id) +
-                    ") has no DataStartMax: read as 0, so any later start is reported as out of its window");
-            if (!of->contains("DataStopMax"))
-                Add("operation " + S(o.Id) + " (order " + S(z.Id) + ") has no DataStopMax: read as 0");
-            const auto& gs = ItemsOf(o.GrupyZasobow);
-            const auto gj = Items(*of, "GrupyZasobow");
-            for (size_t g = 0; g < gj.size() && g < gs.size(); ++g) Group(*gj[g], *gs[g], o, g);
-        }
-    }
-
-    // A group and the dependent groups below its resources, without recursion.
-    void Group(const json& j0, const TGrupa& g0, const TOperacja& o, size_t gi) {
-        std::vector<std::pair<const json*, const TGrupa*>> stack{{&j0, &g0}};
-        bool top = true;
-        while (!stack.empty()) {
-            auto [j, g] = stack.back();
-            stack.pop_back();
-            const json* gf = Fields(*j);
-            if (!gf) continue;
-            const std::string where = "operation " + S(o.Id);
-            if (!gf->contains("Id"))
-                Add(top ? where + ": its " + Ordinal(gi + 1) + " group has no Id: read as 0"
-                        : where + ": a dependent group has no Id: read as 0");
-            top = false;
-            const auto& rs = ItemsOf(g->Zasoby);
-            const auto rj = Items(*gf, "Zasoby");
-            for (size_t r = 0; r < rj.size() && r < rs.size(); ++r) {
-                const json* rf = Fields(*rj[r]);
-                if (!rf) continue;
-                const std::string res = where + ", group " + S(g->Id) + ": the " + Ordinal(r + 1) + " resource";
-                if (!rf->contains("Id")) Add(res + " has no Id: read as 0");
-                if (!rf->contains("Czas")) Add(res + " (" + S(rs[r]->Id) + ") has no Czas: read as 0, no work");
-                if (rs[r]->GrupaZalezna) {
-                    auto d = rf->find("GrupaZalezna");
-                    if (d != rf->end()) stack.push_back({&*d, rs[r]->GrupaZalezna.get()});
-                }
-            }
-        }
+    bool Value() {
+        if (!stos_.empty()) stos_.back().klucz.clear();
+        return true;
     }
 };
+
+template <class T>
+const T* Element(const List<T>& l, int64_t i) {
+    const auto& v = ItemsOf(l);
+    return i >= 0 && static_cast<size_t>(i) < v.size() ? v[static_cast<size_t>(i)].get() : nullptr;
+}
+
+// Names the record a finding is about, along the record tree, and writes the findings.
+void BrakujacePola(const TDaneWejsciowe& in, std::string_view tekst, std::vector<std::string>& out) {
+    Zbieracz z;
+    if (!json::sax_parse(tekst.begin(), tekst.end(), &z) || z.braki.empty()) return;
+    std::stable_sort(z.braki.begin(), z.braki.end(), [](const Brak& a, const Brak& b) { return a.kolejnosc < b.kolejnosc; });
+    for (const Brak& b : z.braki) {
+        const auto& s = b.sciezka;  // s[0] is the top record, s[1] the item of a top list ...
+        auto missing = [&](const char* pole) { return std::find(b.pola.begin(), b.pola.end(), std::string_view(pole)) != b.pola.end(); };
+        auto idx = [&](size_t i) { return i < s.size() ? s[i] : -2; };
+        switch (b.rekord) {
+            case Rekord::Wejscie:
+                out.push_back("the document has no DataStop: read as 0, so every schedule that ends later is marked not correct");
+                break;
+            case Rekord::Zlecenie: {
+                const TZlecenie* zl = Element(in.ZleceniaDoPlan, idx(1));
+                if (!zl) break;
+                if (missing("Id")) out.push_back("the " + Ordinal(idx(1) + 1) + " order has no Id: read as 0");
+                if (missing("DataStopMax"))
+                    out.push_back("order " + S(zl->Id) + " has no DataStopMax: read as 0, so the order is late whenever it ends later");
+                break;
+            }
+            case Rekord::Operacja: {
+                const TZlecenie* zl = Element(in.ZleceniaDoPlan, idx(1));
+                const TOperacja* o = zl ? Element(zl->OperacjeDoPlanowania, idx(2)) : nullptr;
+                if (!o) break;
+                if (missing("Id"))
+                    out.push_back("the " + Ordinal(idx(2) + 1) + " operation of order " + S(zl->Id) + " has no Id: read as 0");
+                const std::string op = "operation " + S(o->Id) + " (order " + S(zl->Id) + ")";
+                if (missing("DataStartMax"))
+                    out.push_back(op + " has no DataStartMax: read as 0, so any later start is reported as out of its window");
+                if (missing("DataStopMax")) out.push_back(op + " has no DataStopMax: read as 0");
+                break;
+            }
+            case Rekord::Grupa:
+            case Rekord::Zasob: {
+                // order, operation, group, then (resource, dependent group) pairs.
+                const TZlecenie* zl = Element(in.ZleceniaDoPlan, idx(1));
+                const TOperacja* o = zl ? Element(zl->OperacjeDoPlanowania, idx(2)) : nullptr;
+                const TGrupa* g = o ? Element(o->GrupyZasobow, idx(3)) : nullptr;
+                const TZasob* r = nullptr;
+                size_t i = 4;
+                for (; g && i + 1 < s.size(); i += 2) {
+                    r = Element(g->Zasoby, s[i]);
+                    g = r ? r->GrupaZalezna.get() : nullptr;
+                }
+                if (!g) break;
+                const std::string where = "operation " + S(o->Id);
+                if (b.rekord == Rekord::Grupa) {
+                    out.push_back(i == 4 ? where + ": its " + Ordinal(idx(3) + 1) + " group has no Id: read as 0"
+                                         : where + ": a dependent group has no Id: read as 0");
+                    break;
+                }
+                r = Element(g->Zasoby, idx(i));
+                if (!r) break;
+                const std::string res = where + ", group " + S(g->Id) + ": the " + Ordinal(idx(i) + 1) + " resource";
+                if (missing("Id")) out.push_back(res + " has no Id: read as 0");
+                if (missing("Czas")) out.push_back(res + " (" + S(r->Id) + ") has no Czas: read as 0, no work");
+                break;
+            }
+            case Rekord::Zaplanowana:
+                out.push_back("the " + Ordinal(idx(1) + 1) + " planned operation has no Id: read as 0");
+                break;
+            case Rekord::ZasobZaplanowany: {
+                const TOperacjaZaplanowana* p = Element(in.OperacjeZaplanowane, idx(1));
+                if (!p) break;
+                const std::string where = "planned operation " + S(p->Id) + ", " + Ordinal(idx(2) + 1) + " resource";
+                for (const char* pole : b.pola) out.push_back(where + ": no " + pole + ", read as 0");
+                break;
+            }
+            case Rekord::Kalendarz:
+                out.push_back("the " + Ordinal(idx(1) + 1) + " calendar record has no Id: read as 0, the calendar of resource 0");
+                break;
+            case Rekord::Inny:
+                break;
+        }
+    }
+}
 
 // ------------------------------------------------------------ values
 
@@ -397,7 +499,7 @@ private:
 
 std::vector<std::string> SprawdzZnaczenieWejscia(const TDaneWejsciowe& in, std::string_view tekst) {
     std::vector<std::string> out;
-    if (!tekst.empty()) BrakujacePola(in, out).Run(tekst);
+    if (!tekst.empty()) BrakujacePola(in, tekst, out);
     Wartosci(in, out).Run();
     return out;
 }
