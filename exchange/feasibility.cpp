@@ -361,20 +361,20 @@ private:
             if (mainTpzMin > mainTpzMax) mainTpzMin = mainTpzMax = 0;
             for (const auto& g : groups) {
                 if (!g || groupIds[g->Id] > 1) continue;  // two groups of one id cannot be told apart
-                const bool main = g.get() == groups.front().get();
+                const bool isMain = g.get() == groups.front().get();
                 int64_t tjMin = kMaxInt, tjMax = 0, tpzMin = kMaxInt, tpzMax = 0;
                 bool any = false;
                 for (const auto& r : ItemsOf(g->Zasoby)) {
                     if (!r) continue;
                     any = true;
-                    if (main || r->Czas >= 0) {
+                    if (isMain || r->Czas >= 0) {
                         tjMin = std::min<int64_t>(tjMin, r->Czas);
                         tjMax = std::max<int64_t>(tjMax, r->Czas);
                     } else {
                         tjMin = std::min(tjMin, mainTjMin);
                         tjMax = std::max(tjMax, mainTjMax);
                     }
-                    if (main || r->CzasTpz >= 0) {
+                    if (isMain || r->CzasTpz >= 0) {
                         tpzMin = std::min<int64_t>(tpzMin, r->CzasTpz);
                         tpzMax = std::max<int64_t>(tpzMax, r->CzasTpz);
                     } else {
