@@ -438,6 +438,8 @@ private:
             std::vector<int32_t> unknown;
             if (!known_.count(r->OperacjaPod)) unknown.push_back(r->OperacjaPod);
             if (!known_.count(r->OperacjaNad) && r->OperacjaNad != r->OperacjaPod) unknown.push_back(r->OperacjaNad);
+            if (r->OperacjaPod == r->OperacjaNad && unknown.empty())
+                Add(rel + " joins operation " + S(r->OperacjaPod) + " to itself: it waits for itself and is not planned");
             if (unknown.size() == 1)
                 Add(rel + ": operation " + S(unknown[0]) + " is not in the input, so the relation is ignored");
             else if (unknown.size() == 2)

@@ -54,7 +54,8 @@ std::string NajblizszaStrategia(std::string_view tekst);
 // Every finding about the meaning of the input, in document order of the things named.
 // With the JSON text the document was read from, fields left out of it (an Id, DataStop,
 // DataStopMax, DataStartMax, Czas) are reported too, since they read as 0; without it
-// (or for a text that is not the document's) only the values are looked at.
+// (or for a text that is not the document's, or that only the lenient reading accepts, such
+// as raw control characters in strings) only the values are looked at.
 std::vector<std::string> SprawdzZnaczenieWejscia(const TDaneWejsciowe& in, std::string_view tekst = {});
 
 }  // namespace zorv

@@ -208,6 +208,12 @@ TEST_F(InputFindings, EachValueIsReportedAndItsSchedulesKeepToTheInput) {
          "operation 202, group 1, resource 7: the resource has no calendar record, so it is never available"},
         {"latest start before time zero", [](auto& in) { OpIn(in, 102).DataStartMax = -1; },
          "operation 102 (order 10): DataStartMax -1 is before time zero"},
+        {"relation of an operation to itself",
+         [](auto& in) {
+             in.Relacje->Items[0]->OperacjaPod = 301;
+             in.Relacje->Items[0]->OperacjaNad = 301;
+         },
+         "relation 301 -> 301 joins operation 301 to itself: it waits for itself and is not planned"},
         {"negative delay", [](auto& in) { in.Relacje->Items[0]->Opoznienie = -30; }, "the delay -30 is negative"},
         {"planned time ending before it starts",
          [](auto& in) { in.OperacjeZaplanowane->Items[0]->ZasobyZaplanowane->Items[0]->DataStop = 50; },
