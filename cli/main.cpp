@@ -24,6 +24,7 @@
 #include "control/text.h"
 #include "control/version.h"
 #include "exchange/feasibility.h"
+#include "exchange/input_findings.h"
 #include "exchange/json_form.h"
 #include "exchange/records.h"
 #include "zorv_Lib.h"
@@ -35,6 +36,8 @@ constexpr int kOk = 0;
 constexpr int kFailure = 1;  // a file cannot be read or written, is not a valid document, or
                              // (zorv check) the schedules violate the input
 constexpr int kUsage = 2;    // the command line is wrong
+constexpr int kNotGenerated = 3;  // the library built no schedule (the output holds only its
+                                  // placeholder "nie wygenerowany", whose notes say why)
 
 // The parameter document the CLI passes when no --params file is given: the ten
 // priority rules on, the pseudo-random rule off.
@@ -106,13 +109,20 @@ std::string Describe(const zorv::json::Blad& b, Dokument d) {
     }
 }
 
-// Reads one document file and checks it with the library's own JSON form reader.
-std::optional<Blad> LoadDocument(const std::string& path, Dokument d, std::string& text) {
+// Reads one document file and checks it with the library's own JSON form reader; the
+// input record is kept in *wejscie when asked for.
+std::optional<Blad> LoadDocument(const std::string& path, Dokument d, std::string& text,
+                                 std::unique_ptr<zorv::TDaneWejsciowe>* wejscie = nullptr) {
     if (auto e = ReadWholeFile(path, text)) return e;
     zorv::json::Blad b;
     bool ok = false;
     switch (d) {
-        case Dokument::Wejscie: ok = zorv::json::CzytajDaneWejsciowe(text, &b) != nullptr; break;
+        case Dokument::Wejscie: {
+            auto we = zorv::json::CzytajDaneWejsciowe(text, &b);
+            ok = we != nullptr;
+            if (wejscie) *wejscie = std::move(we);
+            break;
+        }
         case Dokument::Parametry: ok = zorv::json::CzytajParametry(text, &b) != nullptr; break;
         case Dokument::Kryteria: ok = zorv::json::CzytajKryteria(text, &b) != nullptr; break;
         case Dokument::Wyjscie: ok = zorv::json::CzytajDaneWyjsciowe(text, &b) != nullptr; break;
@@ -247,6 +257,36 @@ std::string Summary(const zorv::TDaneWyjsciowe& wy) {
     return Table(rows, {true, false, true, true, true, true, false, false});
 }
 
+// The notes of a schedule on one line: the pieces between "<br>" markers, trimmed, joined by "; ".
+std::string NotesLine(std::string_view uwagi) {
+    std::string out;
+    size_t from = 0;
+    while (from <= uwagi.size()) {
+        size_t at = uwagi.find("<br>", from);
+        std::string_view piece = uwagi.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+        size_t a = piece.find_first_not_of(" \t\r\n"), b = piece.find_last_not_of(" \t\r\n");
+        if (a != std::string_view::npos) {
+            if (!out.empty()) out += "; ";
+            out += piece.substr(a, b - a + 1);
+        }
+        if (at == std::string_view::npos) break;
+        from = at + 4;
+    }
+    return OneLine(out);
+}
+
+// Whether an output document holds at least one schedule the library built (anything but
+// its placeholder); the notes of the first placeholder go to *why.
+bool AnyGenerated(const zorv::TDaneWyjsciowe& wy, std::string* why) {
+    bool any = false;
+    for (const auto& h : zorv::ItemsOf(wy.Harmonogramy)) {
+        if (!h) continue;
+        if (!zorv::feasibility::NotGenerated(*h)) any = true;
+        else if (why && why->empty()) *why = NotesLine(h->Uwagi);
+    }
+    return any;
+}
+
 struct ScheduleOptions {
     std::string input;
     std::string params;
@@ -254,6 +294,7 @@ struct ScheduleOptions {
     int32_t minutes = 0;
     std::string output;
     bool summary = false;
+    bool strict = false;
 };
 
 // `zorv schedule`: check every document, then call the exports in the host's order.
@@ -263,13 +304,21 @@ int Schedule(const ScheduleOptions& o) {
         std::cerr << "zorv: " << b.message << '\n';
         return b.code;
     };
-    if (auto e = LoadDocument(o.input, Dokument::Wejscie, input)) return fail(*e);
+    std::unique_ptr<zorv::TDaneWejsciowe> we;
+    if (auto e = LoadDocument(o.input, Dokument::Wejscie, input, &we)) return fail(*e);
     if (!o.params.empty())
         if (auto e = LoadDocument(o.params, Dokument::Parametry, params)) return fail(*e);
     if (!o.criteria.empty())
         if (auto e = LoadDocument(o.criteria, Dokument::Kryteria, criteria)) return fail(*e);
     if (!o.output.empty())
         if (auto e = CheckWritable(o.output)) return fail(*e);
+
+    // The meaning of the input: one line per finding; --strict refuses the input.
+    const std::vector<std::string> findings = zorv::SprawdzZnaczenieWejscia(*we, input);
+    we.reset();
+    for (const auto& f : findings)
+        std::cerr << "zorv: " << o.input << (o.strict ? ": " : ": warning: ") << OneLine(f) << '\n';
+    if (o.strict && !findings.empty()) return kFailure;
 
     DaneWejscioweJSON(input.c_str());
     ParametryHarmJSON(params.c_str());
@@ -297,14 +346,15 @@ int Schedule(const ScheduleOptions& o) {
     } else if (!o.summary) {
         std::cout << out << '\n';
     }
-    if (o.summary) {
-        zorv::json::Blad b;
-        auto wy = zorv::json::CzytajDaneWyjsciowe(out, &b);
-        if (!wy) return fail({kFailure, "the library's output document cannot be read: " + OneLine(b.opis)});
-        std::cout << Summary(*wy);
-    }
+    zorv::json::Blad b;
+    auto wy = zorv::json::CzytajDaneWyjsciowe(out, &b);
+    if (!wy) return fail({kFailure, "the library's output document cannot be read: " + OneLine(b.opis)});
+    if (o.summary) std::cout << Summary(*wy);
     std::cout.flush();
     if (!std::cout) return fail({kFailure, "cannot write to the standard output"});
+    std::string why;
+    if (!AnyGenerated(*wy, &why))
+        return fail({kNotGenerated, "no schedule was generated" + (why.empty() ? std::string() : ": " + why)});
     return kOk;
 }
 
@@ -324,10 +374,16 @@ int Check(const std::string& inputPath, const std::string& outputPath) {
     if (!wy) return fail({kFailure, outputPath + ": " + Describe(b, Dokument::Wyjscie)});
 
     auto reports = zorv::feasibility::Check(*we, *wy);
-    size_t total = 0, faulty = 0, n = 0;
+    size_t total = 0, faulty = 0, n = 0, generated = 0;
     for (const auto& r : reports) {
         ++n;
         std::cout << n << " \"" << OneLine(r.name) << "\": ";
+        if (r.notGenerated) {
+            const std::string why = NotesLine(r.notes);
+            std::cout << "not generated" << (why.empty() ? "" : ": " + why) << '\n';
+            continue;
+        }
+        ++generated;
         if (r.violations.empty()) {
             std::cout << "feasible\n";
             continue;
@@ -338,14 +394,17 @@ int Check(const std::string& inputPath, const std::string& outputPath) {
         for (const auto& v : r.violations)
             std::cout << "  " << zorv::feasibility::KindName(v.kind) << ": " << OneLine(v.text) << '\n';
     }
-    if (faulty == 0)
+    if (generated == 0)
+        std::cout << "no schedule was generated\n";
+    else if (faulty == 0)
         std::cout << n << (n == 1 ? " schedule" : " schedules") << ", no violation\n";
     else
         std::cout << n << (n == 1 ? " schedule" : " schedules") << ", " << total
                   << (total == 1 ? " violation" : " violations") << " in " << faulty << '\n';
     std::cout.flush();
     if (!std::cout) return fail({kFailure, "cannot write to the standard output"});
-    return faulty == 0 ? kOk : kFailure;
+    if (faulty > 0) return kFailure;
+    return generated == 0 ? kNotGenerated : kOk;
 }
 
 }  // namespace
@@ -356,7 +415,10 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     const char* exitCodes =
         "Exit codes: 0 success; 1 a file cannot be read or written, or is not a valid document,\n"
-        "or (zorv check) a schedule violates the input; 2 the command line is wrong.";
+        "or (zorv schedule --strict) the input has findings, or (zorv check) a schedule violates\n"
+        "the input; 2 the command line is wrong; 3 no schedule was generated (the output holds\n"
+        "only the placeholder \"nie wygenerowany\", whose notes say why; zorv schedule still\n"
+        "writes it).";
     app.footer(exitCodes);
 
     ScheduleOptions so;
@@ -374,6 +436,8 @@ int main(int argc, char** argv) {
         ->type_name("OUT.json");
     schedule->add_flag("--summary", so.summary,
                        "print a table of the schedules on stdout (the document then goes only to -o)");
+    schedule->add_flag("--strict", so.strict,
+                       "refuse an input with findings (exit code 1) instead of warning and scheduling it");
     schedule->footer(std::string(
         "Reads the documents (JSON, UTF-8), checks each of them, then calls the library as a host\n"
         "does: DaneWejscioweJSON, ParametryHarmJSON, KryteriaHarmJSON (only with --criteria),\n"
@@ -382,6 +446,23 @@ int main(int argc, char** argv) {
         "(uStrukturaAPS.TDaneWyjsciowe) is written as UTF-8: to stdout followed by a newline, or\n"
         "byte for byte to OUT.json. A problem with a file is reported on one line naming the file,\n"
         "and the library is not called.\n"
+        "\n"
+        "After its form, the meaning of the input is checked: values the engine cannot use as\n"
+        "given are reported on stderr, one line per finding (\"zorv: INPUT: warning: ...\"),\n"
+        "naming the order, operation, group and resource Ids and how the value is taken; for a\n"
+        "misspelt direction the nearest valid one (did you mean \"Backward\"?). Findings: a\n"
+        "Strategia other than \"Forward\" or \"Backward\" (the order is not planned); an order\n"
+        "or operation Id given twice (the later operation is left out); a relation naming an\n"
+        "operation that is not in the input (ignored) or joining an operation to itself (it is\n"
+        "not planned); a resource of a group without a calendar record (never available); an\n"
+        "operation without resources; free periods that are empty,\n"
+        "end before they start or have an efficiency of 0 or less (non-working time), that are\n"
+        "out of order or overlap (taken in time order, once); a Pojemnosc below 1 (counts as 1);\n"
+        "negative times (Czas, CzasTpz, DataStartMin, DataStartMax, DataStopMax, DataStop, delays,\n"
+        "planned times ending before they start); and an Id, DataStop, DataStopMax, DataStartMax\n"
+        "or Czas left out of the text (read as 0). The library handles these values the same way\n"
+        "with or without the CLI. With --strict the findings are errors: exit code 1, and the\n"
+        "library is not called.\n"
         "\n"
         "Without --params the CLI selects the rules itself: it passes a parameter document with the\n"
         "ten priority rules WgListy, WgListyOdKonca, MinPriorytetu, MaxPriorytetu, EDD, LDD, LPT,\n"
@@ -417,8 +498,12 @@ int main(int argc, char** argv) {
         "  start-max  an operation starts after its DataStartMax and the schedule does not say so\n"
         "  work       setup or processing consumed through a group outside its resources' times\n"
         "  interrupted  an operation with Podzielnosc false pauses in working time\n"
-        "  lateness   a schedule marked correct ends after DataStop or has a late order\n\n") +
-                  exitCodes + "\nExit code 1 with the list on stdout: violations; with one line on stderr: a bad file.");
+        "  lateness   a schedule marked correct ends after DataStop or has a late order\n"
+        "The placeholder of a run that built no schedule (\"nie wygenerowany\" without operations)\n"
+        "is listed as \"not generated\" with its notes, and not checked.\n\n") +
+                  exitCodes +
+                  "\nExit code 1 with the list on stdout: violations; with one line on stderr: a bad file."
+                  "\nExit code 3: no violation, and the document holds no generated schedule.");
 
     try {
         app.parse(argc, argv);

@@ -2,6 +2,8 @@
 // listed in the header; this file indexes the input once and then walks each schedule.
 #include "exchange/feasibility.h"
 
+#include "exchange/input_findings.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -121,12 +123,13 @@ struct InputIndex {
 
     int64_t Capacity(int32_t res) const {
         auto it = kal.find(res);
-        return it == kal.end() ? 1 : it->second->Pojemnosc;
+        return it == kal.end() ? 1 : PojemnoscZasobu(*it->second);
     }
 
     // Non-working time of a resource, or nullptr when it has no limit. A calendar record
-    // gives the gaps before free periods that start after the previous record's end, and
-    // everything from the last record's end on.
+    // gives the gaps before its working periods (as the engine takes them: in time order,
+    // without empty periods or periods of no efficiency) and everything from the end of
+    // the last one on.
     const Intervals* OffTime(int32_t res) {
         auto cached = offTime.find(res);
         if (cached != offTime.end()) return &cached->second;
@@ -134,10 +137,9 @@ struct InputIndex {
         auto k = kal.find(res);
         if (k != kal.end()) {
             int64_t prev = 0;
-            for (const auto& w : ItemsOf(k->second->ZasobCzasyWolne)) {
-                if (!w) continue;
-                if (prev < w->CzasOd) off.push_back({prev, w->CzasOd});
-                prev = w->CzasDo;
+            for (const OkresPracy& w : OkresyPracy(*k->second)) {
+                if (prev < w.od) off.push_back({prev, w.od});
+                prev = w.doCzasu;
             }
             off.push_back({prev, kMaxInt});
         } else if (groupResources.count(res)) {
@@ -343,17 +345,42 @@ private:
             std::unordered_map<int32_t, int> groupIds;
             for (const auto& g : ItemsOf(op.GrupyZasobow))
                 if (g) ++groupIds[g->Id];
-            for (const auto& g : ItemsOf(op.GrupyZasobow)) {
+            // The main group's times (a negative time does no work): a resource of an
+            // additional group with a negative own time takes the workstation's time.
+            int64_t mainTjMin = kMaxInt, mainTjMax = 0, mainTpzMin = kMaxInt, mainTpzMax = 0;
+            const auto& groups = ItemsOf(op.GrupyZasobow);
+            if (!groups.empty() && groups.front())
+                for (const auto& r : ItemsOf(groups.front()->Zasoby)) {
+                    if (!r) continue;
+                    mainTjMin = std::min<int64_t>(mainTjMin, std::max(r->Czas, 0));
+                    mainTjMax = std::max<int64_t>(mainTjMax, r->Czas);
+                    mainTpzMin = std::min<int64_t>(mainTpzMin, std::max(r->CzasTpz, 0));
+                    mainTpzMax = std::max<int64_t>(mainTpzMax, r->CzasTpz);
+                }
+            if (mainTjMin > mainTjMax) mainTjMin = mainTjMax = 0;
+            if (mainTpzMin > mainTpzMax) mainTpzMin = mainTpzMax = 0;
+            for (const auto& g : groups) {
                 if (!g || groupIds[g->Id] > 1) continue;  // two groups of one id cannot be told apart
+                const bool isMain = g.get() == groups.front().get();
                 int64_t tjMin = kMaxInt, tjMax = 0, tpzMin = kMaxInt, tpzMax = 0;
                 bool any = false;
                 for (const auto& r : ItemsOf(g->Zasoby)) {
                     if (!r) continue;
                     any = true;
-                    tjMin = std::min<int64_t>(tjMin, r->Czas);
-                    tjMax = std::max<int64_t>(tjMax, r->Czas);
-                    tpzMin = std::min<int64_t>(tpzMin, r->CzasTpz);
-                    tpzMax = std::max<int64_t>(tpzMax, r->CzasTpz);
+                    if (isMain || r->Czas >= 0) {
+                        tjMin = std::min<int64_t>(tjMin, r->Czas);
+                        tjMax = std::max<int64_t>(tjMax, r->Czas);
+                    } else {
+                        tjMin = std::min(tjMin, mainTjMin);
+                        tjMax = std::max(tjMax, mainTjMax);
+                    }
+                    if (isMain || r->CzasTpz >= 0) {
+                        tpzMin = std::min<int64_t>(tpzMin, r->CzasTpz);
+                        tpzMax = std::max<int64_t>(tpzMax, r->CzasTpz);
+                    } else {
+                        tpzMin = std::min(tpzMin, mainTpzMin);
+                        tpzMax = std::max(tpzMax, mainTpzMax);
+                    }
                 }
                 if (!any) continue;
                 int64_t lo = std::max(1, g->Min), hi = std::max(1, g->Max);
@@ -491,6 +518,8 @@ private:
 
 }  // namespace
 
+bool NotGenerated(const THarmonogram& h) { return h.Nazwa == kNotGenerated && ItemsOf(h.Operacje).empty(); }
+
 const char* KindName(Kind k) {
     switch (k) {
         case Kind::Missing: return "missing";
@@ -515,6 +544,9 @@ std::vector<ScheduleReport> Check(const TDaneWejsciowe& input, const TDaneWyjsci
         if (!h) continue;
         ScheduleReport& rep = reports.emplace_back();
         rep.name = h->Nazwa;
+        rep.notes = h->Uwagi;
+        rep.notGenerated = NotGenerated(*h);
+        if (rep.notGenerated) continue;
         ScheduleChecker(index, input, *h, rep).Run();
     }
     return reports;

@@ -35,6 +35,12 @@
 //   processing is checked for the leading group only, or for every group when there is none.
 // - Interrupted: an operation with Podzielnosc false pauses on a resource only where the
 //   non-working time of the resources it uses (as for Calendar) covers the whole pause.
+// - Capacity, Calendar and Work take the values the engine cannot use as the model builder
+//   does (exchange/input_findings.h): capacities below 1 count as 1, free periods without
+//   length or efficiency are non-working, the others are taken in time order, and a
+//   negative own time of a resource in an additional group stands for the main group's.
+// - A placeholder schedule ("nie wygenerowany" without operations) is reported as not
+//   generated and not checked.
 // - Lateness: a schedule marked correct (Poprawnosc true) has no occupation ending after
 //   the input's DataStop and no order of the input whose operations end after its due date.
 #pragma once
@@ -57,9 +63,18 @@ struct Violation {
 };
 
 struct ScheduleReport {
-    std::string name;  // Nazwa of the schedule
+    std::string name;   // Nazwa of the schedule
+    std::string notes;  // its Uwagi
+    bool notGenerated = false;  // the placeholder of a run that built no schedule: not checked
     std::vector<Violation> violations;
 };
+
+// The name of the placeholder schedule the library returns when it built none (a rejected
+// or unreadable input, or no rule selected); its notes say why.
+inline constexpr const char* kNotGenerated = "nie wygenerowany";
+
+// A placeholder: named kNotGenerated and without operations.
+bool NotGenerated(const THarmonogram& h);
 
 // One report per output schedule, in document order. Absent lists count as empty; nothing
 // in either document can make the check fail, loop or recurse deeply.

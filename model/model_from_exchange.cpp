@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <deque>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "control/controller.h"
 #include "control/globals.h"
+#include "exchange/input_findings.h"
 #include "exchange/records.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
@@ -187,23 +189,27 @@ void TBazaKalendarzy::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane) {
                 ws->Id = id;
                 ws->Nazwa = id;
             }
-            ws->Pojemnosc = zk->Pojemnosc;
+            // A capacity below 1 counts as 1 (exchange/input_findings.h).
+            ws->Pojemnosc = PojemnoscZasobu(*zk);
             ws->wKalendarza = k;
 
-            const auto& wolne = ItemsOf(zk->ZasobCzasyWolne);
+            // The free periods as the engine can use them: in time order, disjoint, longer
+            // than zero and with a positive efficiency; the others leave their time
+            // non-working (exchange/input_findings.h). A well-formed list is unchanged.
+            const std::vector<OkresPracy> wolne = OkresyPracy(*zk);
             int32_t poprzedniKoniec = 0;
             for (size_t i = 0; i < wolne.size(); ++i) {
-                const TZasobCzasWolny& cw = *wolne[i];
-                if (i + 1 == wolne.size() && cw.CzasDo > koniec) koniec = cw.CzasDo;
-                TOkres* o = DodajOkresKalendarza(k->ListaOkresowPozytywnych_Wydajnosci, "OPN", true, cw.CzasOd,
-                                                 cw.CzasDo, cw.Wydajnosc);
+                const OkresPracy& cw = wolne[i];
+                if (i + 1 == wolne.size() && cw.doCzasu > koniec) koniec = cw.doCzasu;
+                TOkres* o = DodajOkresKalendarza(k->ListaOkresowPozytywnych_Wydajnosci, "OPN", true, cw.od,
+                                                 cw.doCzasu, cw.wydajnosc);
                 o->Nazwa = "OkresPNc_" + std::to_string(o->NrInstancji);
-                if (poprzedniKoniec < cw.CzasOd) {
-                    TOkres* p = DodajOkresKalendarza(k->ListaOkresowNiecykl, "ON", false, poprzedniKoniec, cw.CzasOd,
+                if (poprzedniKoniec < cw.od) {
+                    TOkres* p = DodajOkresKalendarza(k->ListaOkresowNiecykl, "ON", false, poprzedniKoniec, cw.od,
                                                      Currency::FromInt(0));
-                    p->Nazwa = NazwaPrzerwy(poprzedniKoniec, cw.CzasOd);
+                    p->Nazwa = NazwaPrzerwy(poprzedniKoniec, cw.od);
                 }
-                poprzedniKoniec = cw.CzasDo;
+                poprzedniKoniec = cw.doCzasu;
             }
             TOkres* p = DodajOkresKalendarza(k->ListaOkresowNiecykl, "ON", false, poprzedniKoniec, MaxInt,
                                              Currency::FromInt(0));
@@ -224,9 +230,13 @@ void TSystemProdukcyjny::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane) {
         OS().LogAddTime("dodany proces podstawowy. zleceń do planowania, do przetworzenia: " +
                         std::to_string(ItemsOf(dane.ZleceniaDoPlan).size()));
 
+        // An operation whose Id an earlier operation to plan already has is left out: the
+        // output names operations by Id only (exchange/input_findings.h).
+        std::unordered_set<int32_t> idOperacji;
         for (const auto& zl : ItemsOf(dane.ZleceniaDoPlan)) {
             const std::string idZlecenia = IdTekst(zl->Id).substr(0, 20);
             for (const auto& opIn : ItemsOf(zl->OperacjeDoPlanowania)) {
+                if (!idOperacji.insert(opIn->Id).second) continue;
                 TOperacjaTech* op = baza->DodajOperacje(false);
                 op->Id = IdTekst(opIn->Id);
                 op->Kod = op->Id;

@@ -241,8 +241,71 @@ rel='{"type":"uStrukturaAPS.TRelacja","id":%d,"fields":{"OperacjaNad":%d,"Operac
 cycle="$(printf "$rel,$rel" 90 102 101 91 101 102)"
 sed "s/\"id\":11,\"fields\":{\"OwnsObject\":true,\"Items\":\[\]}/\"id\":11,\"fields\":{\"OwnsObject\":true,\"Items\":[$cycle]}/" input.json >cycle.json
 run schedule cycle.json --summary
-[ "$rc" -eq 0 ] && ok || bad "--summary of a rejected input: exit code $rc: $(cat err.txt)"
+[ "$rc" -eq 3 ] && ok || bad "--summary of a rejected input: exit code $rc, expected 3: $(cat err.txt)"
 grep -qE '^ *1 +nie wygenerowany +- +- +- +6 +no +no$' out.txt && ok || bad "--summary of a rejected input: $(cat out.txt)"
+
+# ---------------------------------------------------------------- no schedule: exit code 3
+
+# The output document is still written, and one line on stderr says why nothing was built.
+run schedule cycle.json -o cycle-out.json
+[ "$rc" -eq 3 ] && ok || bad "rejected input: exit code $rc, expected 3"
+is_json cycle-out.json && ok || bad "rejected input: no output document written"
+[ "$(grep -c '^zorv: no schedule was generated: ' err.txt)" -eq 1 ] &&
+    grep -qF "zorv: no schedule was generated: Harmonogram nie został utworzony" err.txt &&
+    grep -qF "Zbiór relacji nr 1" err.txt && ok || bad "rejected input: stderr: $(cat err.txt)"
+# zorv check lists the placeholder as not generated, with its notes, and exits 3 as well.
+run check cycle.json cycle-out.json
+[ "$rc" -eq 3 ] && ok || bad "check of a placeholder: exit code $rc, expected 3: $(cat out.txt err.txt)"
+grep -qF '1 "nie wygenerowany": not generated: Harmonogram nie został utworzony' out.txt &&
+    grep -qx 'no schedule was generated' out.txt && ok || bad "check of a placeholder: $(cat out.txt)"
+
+# ---------------------------------------------------------------- meaning of the input: warnings, --strict
+
+# warns FILE TEXT: zorv schedule FILE succeeds with exactly one warning line naming the file
+# and holding TEXT, and its schedules pass zorv check.
+warns() {
+    local file=$1 text=$2
+    run schedule "$file" -o "$file.out"
+    [ "$rc" -eq 0 ] && ok || bad "$file: exit code $rc: $(cat err.txt)"
+    [ "$(wc -l <err.txt)" -eq 1 ] && grep -qF -- "zorv: $file: warning: $text" err.txt && ok ||
+        bad "$file: expected the warning '$text': $(cat err.txt)"
+    run check "$file" "$file.out"
+    [ "$rc" -eq 0 ] && ok || bad "$file: the schedules do not pass zorv check: $(cat out.txt err.txt)"
+}
+sed 's/"Strategia":"Forward"/"Strategia":"backward"/' input.json >lower-case.json
+warns lower-case.json 'order 10 has Strategia "backward", neither "Forward" nor "Backward": the order is not planned; did you mean "Backward"?'
+sed 's/"Wydajnosc":100/"Wydajnosc":0/' input.json >no-efficiency.json
+warns no-efficiency.json 'calendar of resource 5: the period [0, 600) has efficiency 0, so it does no work'
+sed 's/"Wydajnosc":100/"Wydajnosc":-20/' input.json >negative-efficiency.json
+warns negative-efficiency.json 'calendar of resource 5: the period [0, 600) has efficiency -20'
+sed 's/"Pojemnosc":1/"Pojemnosc":0/' input.json >no-capacity.json
+warns no-capacity.json 'calendar of resource 5: Pojemnosc 0 counts as 1'
+sed 's/"CzasOd":0,"CzasDo":600/"CzasOd":600,"CzasDo":0/' input.json >backwards-period.json
+warns backwards-period.json 'calendar of resource 5: the period [600, 0) ends before it starts, so it is left out'
+sed 's/"DataStop":600,//' input.json >no-datastop.json
+warns no-datastop.json 'the document has no DataStop: read as 0'
+sed 's/"Id":101,//' input.json >no-operation-id.json
+warns no-operation-id.json 'the 1st operation of order 10 has no Id: read as 0'
+sed 's/"Id":5,"Pojemnosc"/"Id":6,"Pojemnosc"/' input.json >no-calendar.json
+warns no-calendar.json 'operation 101, group 1, resource 5: the resource has no calendar record, so it is never available'
+unknown="$(printf "$rel" 90 999 101)"
+sed "s/\"id\":11,\"fields\":{\"OwnsObject\":true,\"Items\":\[\]}/\"id\":11,\"fields\":{\"OwnsObject\":true,\"Items\":[$unknown]}/" input.json >unknown-relation.json
+warns unknown-relation.json 'relation 101 -> 999: operation 999 is not in the input, so the relation is ignored'
+
+# --strict: the findings are errors, one line each, and nothing is scheduled or written.
+expect_error 1 'zorv: lower-case.json: order 10 has Strategia "backward"' schedule lower-case.json --strict -o strict.json
+[ ! -e strict.json ] && ok || bad "--strict wrote an output file for a refused input"
+! grep -q warning err.txt && ok || bad "--strict still calls the findings warnings: $(cat err.txt)"
+sed 's/"Wydajnosc":100/"Wydajnosc":0/' lower-case.json >two-findings.json
+run schedule two-findings.json --strict
+[ "$rc" -eq 1 ] && [ "$(wc -l <err.txt)" -eq 2 ] && [ ! -s out.txt ] && ok ||
+    bad "--strict with two findings: exit code $rc, expected 1 and two lines: $(cat err.txt)"
+run schedule input.json --strict -o strict-ok.json
+[ "$rc" -eq 0 ] && [ ! -s err.txt ] && is_json strict-ok.json && ok || bad "--strict on a clean input: exit code $rc: $(cat err.txt)"
+
+run schedule --help
+grep -qF -- "--strict" out.txt && grep -qF "3 no schedule was generated" out.txt && ok ||
+    bad "schedule --help does not document --strict and exit code 3"
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
