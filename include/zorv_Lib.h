@@ -3,10 +3,15 @@
  *
  * The library is loaded by a host (an ERP client) and driven through exactly fourteen
  * exported functions. All state is process-wide: loading the library creates one
- * controller and the global model objects; unloading (dlclose) frees them, and so does
- * process exit when the host never unloads. A host may unload and load the library again
- * in the same process; every load starts from a fresh state (no model, no schedules,
- * no parameters, no time limit).
+ * controller and the global model objects, and they are freed exactly once: when the
+ * library is unmapped (dlclose), or at process exit when the host never unloads it.
+ * A host may unload and load the library again in the same process. When the last
+ * dlclose unmapped the library, the next load starts from a fresh state (no model, no
+ * schedules, no parameters, no criteria, no time limit). glibc keeps the library mapped
+ * after its last dlclose while a thread that ran a generation is alive (the engine keeps
+ * per-thread scratch buffers); a dlopen then finds the state as it was, and the state
+ * is freed at process exit. Either way the next DaneWejscioweJSON replaces the model;
+ * a host that reloads should also pass its parameters, criteria and limit again.
  * No export reports failure through its result; problems reach the host as flags and
  * remarks ("Poprawnosc", "Uwagi") inside the output document.
  *
@@ -18,8 +23,9 @@
  * thread's DaneWejscioweJSON, ParametryHarmJSON or Generuj_S may run between two calls
  * of yours. Two threads that plan different data, or use Generuj_S (which releases the
  * input record), must hold a lock of their own around their whole sequence (intake to
- * generation). Do not call the exports while the library is being unloaded, nor from
- * handlers run at process exit after the library's own teardown.
+ * generation). Unloading and the teardown at process exit wait for a call that is
+ * running; do not start calls while the host unloads the library. Calls made at process
+ * exit after the teardown do nothing (Generuj_P returns NULL).
  *
  * Text widths on this platform:
  *   - narrow text is UTF-8, zero-terminated (char);
