@@ -193,6 +193,8 @@ struct PrzypadekCyklu {
     const char* nazwa;
 };
 
+void PrintTo(const PrzypadekCyklu& c, std::ostream* os) { *os << c.nazwa; }
+
 class HostLifeCycle : public ::testing::TestWithParam<PrzypadekCyklu> {};
 
 TEST_P(HostLifeCycle, ChildHostExitsCleanly) {
@@ -255,6 +257,8 @@ struct PrzypadekOdrzucenia {
     const char* zlyTekst;  // nullptr: a null pointer
     bool dobrePotem;      // a good input follows the bad one
 };
+
+void PrintTo(const PrzypadekOdrzucenia& c, std::ostream* os) { *os << c.nazwa; }
 
 class HostRejectedInput : public Host, public ::testing::WithParamInterface<PrzypadekOdrzucenia> {};
 
