@@ -5,7 +5,9 @@
 // placement gives it, for every percentage and delay.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/globals.h"
