@@ -5,6 +5,8 @@
 #include "control/globals.h"
 #include "engine/harm.h"
 #include "engine/schedule.h"
+#include "exchange/intake.h"
+#include "exchange/json_form.h"
 #include "exchange/records.h"
 #include "knowledge/algorithms.h"
 #include "knowledge/criteria.h"
@@ -181,6 +183,37 @@ bool O_S::QMX_TworzenieNowejStrukturyObiektowej(int32_t LiczbaKalendarzy, int32_
     for (int32_t i = 0; i < LiczbaGrupKomp; ++i) sys.DodajGrupeKompetencji(nullptr);
     for (int32_t i = 0; i < LiczbaPracownikow; ++i) sys.DodajPracownika(nullptr, pierwszy);
     return !Stop;
+}
+
+// ---------------------------------------------------------------- rejected input
+
+void O_S::OdrzucNieczytelneDane(const std::string& powod) {
+    // The note first: even if emptying fails half-way, generation stays blocked and the
+    // output is flagged.
+    Uwagi = std::string(kUwagaNieczytelneDane) + powod;
+    wDaneWejsciowe.reset();
+    QMX_LikwidacjaStrukturObiektowych();
+    QMX_TworzenieNowejStrukturyObiektowej(1, 0, 0, 0, 0, 0, 0, 0);
+}
+
+void DaneWejscioweJSON_ZTekstu(const std::string& tekst) {
+    json::Blad blad;
+    std::unique_ptr<TDaneWejsciowe> dane;
+    try {
+        dane = json::CzytajDaneWejsciowe(tekst, &blad);
+    } catch (...) {
+        dane.reset();
+        blad.opis = "out of memory while reading the document";
+    }
+    if (dane) {
+        DaneWejscioweJSON_Przetworz(std::move(dane));
+        return;
+    }
+    DaneWejscioweJSON_Przetworz(nullptr);
+    try {
+        OS().OdrzucNieczytelneDane(blad.opis.empty() ? std::string("unreadable document") : blad.opis);
+    } catch (...) {
+    }
 }
 
 // ---------------------------------------------------------------- generation

@@ -81,6 +81,13 @@ struct O_S {
 
     // --- generation ---
     void SetForceBackward(bool v) { Force_backward = v; }
+    // Rejects an input document that could not be read. The previous run must not show
+    // through: the input record goes, the global objects are emptied and the skeleton is
+    // made as after any intake, and Uwagi holds the note kUwagaNieczytelneDane followed by
+    // `powod` (the reader's one line). Generation then builds nothing, and every
+    // generation export returns the "nie wygenerowany" document with Poprawnosc false and
+    // that note, until a readable input arrives.
+    void OdrzucNieczytelneDane(const std::string& powod);
     void KonstruktoryQMX();
     void GenerujHarmonogramy();
     void QMX_Harmonogramowanie();
@@ -105,6 +112,17 @@ struct O_S {
     static std::string Stamp(DateTime now, DateTime from);
     int64_t lastStopCheckMs_ = -1;
 };
+
+// Start of the note that rejects an input document the reader could not read.
+inline constexpr const char* kUwagaNieczytelneDane =
+    "Harmonogram nie został utworzony, ponieważ nie udało się odczytać dokumentu danych wejściowych: ";
+
+// The intake of an input document as the host hands it over (the export
+// DaneWejscioweJSON). A text the reader accepts goes through the intake
+// (DaneWejscioweJSON_Przetworz); a text it cannot read starts the intake the same way
+// (JSON mode, Stop lowered, no input record) and is then rejected with the reader's
+// reason (O_S::OdrzucNieczytelneDane). Swallows every failure.
+void DaneWejscioweJSON_ZTekstu(const std::string& json);
 
 // Whole days and "hh.nn.ss.zzz" of the time between two instants, as the log writes it.
 std::string ElapsedText(DateTime from, DateTime to);

@@ -1,8 +1,10 @@
 // The fourteen C exports of the shared library. Each one is a thin, noexcept wrapper
 // that hands its argument to the controller, the intake or the output and never lets
-// an exception or an abort reach the host.
+// an exception or an abort reach the host. One lock serialises them: the state behind
+// them is process-wide and not safe to touch from two threads at once.
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "control/controller.h"
@@ -15,21 +17,32 @@
 
 namespace {
 
-// Library load and unload: the process-wide objects live from dlopen to dlclose.
-__attribute__((constructor)) void ZorvLoad() {
-    try {
-        zorv::InitLibrary();
-    } catch (...) {
-    }
-}
+// The lock every export that touches the library's state holds for its whole call.
+// std::mutex needs no destructor here, so it stays usable while the process exits.
+std::mutex g_lock;
+using Lock = std::lock_guard<std::mutex>;
 
-__attribute__((destructor)) void ZorvUnload() {
-    try {
-        zorv::ShutdownLibrary();
-    } catch (...) {
+// Library load and unload. This static object is the only hook: it builds the
+// process-wide state when the library is loaded and frees it once, at dlclose or, when
+// the host never unloads, at process exit. It waits for a call that is still running.
+struct Biblioteka {
+    Biblioteka() {
+        try {
+            zorv::InitLibrary();
+        } catch (...) {
+        }
     }
-}
+    ~Biblioteka() {
+        Lock lock(g_lock);
+        try {
+            zorv::ShutdownLibrary();
+        } catch (...) {
+        }
+    }
+};
+Biblioteka g_biblioteka;
 
+// False before load and after unload: the exports then do nothing.
 bool Ready() { return zorv::LibraryInitialised(); }
 
 // Copies a UTF-16 text into a new malloc'd, zero-terminated allocation (nullptr when
@@ -62,14 +75,16 @@ std::string FromWide(const char16_t* s) {
 extern "C" {
 
 void DaneWejscioweJSON(const char* json) noexcept {
+    Lock lock(g_lock);
     if (!Ready()) return;
     try {
-        zorv::DaneWejscioweJSON_Wczytaj(json ? std::string(json) : std::string());
+        zorv::DaneWejscioweJSON_ZTekstu(json ? std::string(json) : std::string());
     } catch (...) {
     }
 }
 
 void ParametryHarmJSON(const char* json) noexcept {
+    Lock lock(g_lock);
     if (!Ready() || !json) return;
     try {
         zorv::ParametryHarmJSON_Wczytaj(json);
@@ -78,6 +93,7 @@ void ParametryHarmJSON(const char* json) noexcept {
 }
 
 void KryteriaHarmJSON(const char* json) noexcept {
+    Lock lock(g_lock);
     if (!Ready() || !json) return;
     try {
         zorv::KryteriaHarmJSON_Wczytaj(json);
@@ -86,11 +102,13 @@ void KryteriaHarmJSON(const char* json) noexcept {
 }
 
 void MaksymalnyCzasGenerowania(int32_t minutes) noexcept {
+    Lock lock(g_lock);
     if (!Ready()) return;
     zorv::OS().MaxCzasTworzeniaRozwiazania = minutes;
 }
 
 void Generuj_S(char16_t** slot) noexcept {
+    Lock lock(g_lock);
     if (!Ready()) return;
     try {
         std::string out = zorv::GenerujIWypisz(true);
@@ -103,6 +121,7 @@ void Generuj_S(char16_t** slot) noexcept {
 }
 
 void Generuj_AS(char** slot) noexcept {
+    Lock lock(g_lock);
     if (!Ready()) return;
     try {
         std::string out = zorv::GenerujIWypisz(false);
@@ -115,6 +134,7 @@ void Generuj_AS(char** slot) noexcept {
 }
 
 char16_t* Generuj_P(void) noexcept {
+    Lock lock(g_lock);
     if (!Ready()) return nullptr;
     try {
         return NewWide(zorv::Utf8ToUtf16(zorv::GenerujIWypisz(false)));
@@ -123,9 +143,11 @@ char16_t* Generuj_P(void) noexcept {
     }
 }
 
+// No lock: the text belongs to the host and touches no state of the library.
 void FreePChar(char16_t* text) noexcept { std::free(text); }
 
 void Aps_wejsciowy(const char16_t* path) noexcept {
+    Lock lock(g_lock);
     if (!Ready()) return;
     try {
         zorv::OS().PlikIn = FromWide(path);
@@ -134,6 +156,7 @@ void Aps_wejsciowy(const char16_t* path) noexcept {
 }
 
 void Aps_wyjsciowy(const char16_t* path) noexcept {
+    Lock lock(g_lock);
     if (!Ready()) return;
     try {
         zorv::OS().PlikOut = FromWide(path);
@@ -142,6 +165,7 @@ void Aps_wyjsciowy(const char16_t* path) noexcept {
 }
 
 void PobierzDanePrzezOpenDialog(void) noexcept {
+    Lock lock(g_lock);
     if (!Ready()) return;
     try {
         zorv::PobierzDaneZPliku();
@@ -149,9 +173,13 @@ void PobierzDanePrzezOpenDialog(void) noexcept {
     }
 }
 
-int32_t ShowAboutForm(void) noexcept { return zorv::Dialogi().PokazOknoInformacji(); }
+int32_t ShowAboutForm(void) noexcept {
+    Lock lock(g_lock);
+    return zorv::Dialogi().PokazOknoInformacji();
+}
 
 int32_t Po(void) noexcept {
+    Lock lock(g_lock);
     return zorv::Dialogi().Komunikat("tekst z procedury w bibliotekce DLL!", "Witam!");
 }
 

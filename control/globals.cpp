@@ -18,7 +18,17 @@
 namespace zorv {
 
 namespace {
-std::unique_ptr<Globals> g_globals;
+
+// Storage of the process-wide state. It runs no destructor of its own: ShutdownLibrary is
+// the one place that frees the state. A static owner with a destructor would free it a
+// second time when the process exits, after (or before) the library's unload has done so.
+union GlobalsSlot {
+    constexpr GlobalsSlot() : p() {}
+    ~GlobalsSlot() {}
+    std::unique_ptr<Globals> p;
+};
+constinit GlobalsSlot g_slot;
+
 std::mt19937_64& Rng() {
     static std::mt19937_64 rng(
         static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -44,23 +54,28 @@ Globals::~Globals() {
 }
 
 void InitLibrary() {
-    if (g_globals) ShutdownLibrary();
+    if (g_slot.p) ShutdownLibrary();
     RandomSeed(static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
-    g_globals = std::make_unique<Globals>();
-    g_globals->TrybBiblioteki = true;
-    g_globals->os = std::make_unique<O_S>();
-    g_globals->os->KonstruktoryQMX();
-    g_globals->os->Wlasciciel = OpenINI_0(SettingsFilePath());
-    g_globals->os->UstawieniaINI.CzasProporcjonalnyDoLiczbyZasobow_ObcinanieCzasowDoNajszybszejGrupy = false;
+    g_slot.p = std::make_unique<Globals>();
+    g_slot.p->TrybBiblioteki = true;
+    g_slot.p->os = std::make_unique<O_S>();
+    g_slot.p->os->KonstruktoryQMX();
+    g_slot.p->os->Wlasciciel = OpenINI_0(SettingsFilePath());
+    g_slot.p->os->UstawieniaINI.CzasProporcjonalnyDoLiczbyZasobow_ObcinanieCzasowDoNajszybszejGrupy = false;
 }
 
-void ShutdownLibrary() { g_globals.reset(); }
+void ShutdownLibrary() {
+    // Detach first, then free: while the objects are destroyed the library already counts
+    // as not initialised, so nothing reaches the half-freed state through G().
+    std::unique_ptr<Globals> alt = std::move(g_slot.p);
+    alt.reset();
+}
 
-bool LibraryInitialised() { return g_globals != nullptr; }
+bool LibraryInitialised() { return g_slot.p != nullptr; }
 
 Globals& G() {
-    if (!g_globals) throw std::logic_error("library not initialised");
-    return *g_globals;
+    if (!g_slot.p) throw std::logic_error("library not initialised");
+    return *g_slot.p;
 }
 O_S& OS() { return *G().os; }
 TBazaKalendarzy& BazaKalendarzy() { return *G().bazaKalendarzy; }

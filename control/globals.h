@@ -1,6 +1,7 @@
 // Process-wide objects of the library: the controller and the global model objects.
-// They are created when the library is loaded (InitLibrary) and freed at unload
-// (ShutdownLibrary); everything else is owned by them. The library is single-threaded.
+// They are created when the library is loaded (InitLibrary) and freed at unload or at
+// process exit (ShutdownLibrary, the only place that frees them); everything else is
+// owned by them. Nothing here locks: the exports serialise every call that reaches them.
 #pragma once
 
 #include <memory>
@@ -39,7 +40,8 @@ struct Globals {
 // base, criteria base, event table) and reads the owner settings. Safe to call again:
 // a second call first shuts the previous state down.
 void InitLibrary();
-// Frees every process-wide object.
+// Frees every process-wide object; afterwards LibraryInitialised() is false and
+// InitLibrary may build a fresh state. Does nothing when nothing is loaded.
 void ShutdownLibrary();
 bool LibraryInitialised();
 

@@ -30,6 +30,9 @@ namespace {
 
 int32_t Teraz() { return TablicaZdarzen().czas_; }
 
+// Backward placements again of one box whose successor would start before its release.
+constexpr int kPonowneUstawienia = 4;
+
 // A pinned box: its order operation allows exactly one start.
 bool Przypieta(const THPole* p) { return p->wOperacjiZ && p->wOperacjiZ->DStMin == p->wOperacjiZ->DataStartMax; }
 
@@ -85,6 +88,119 @@ const TRelacjaOperacji* Relacja(const THPole* P, const THPole* N) {
     for (const TRelacjaOperacji* r : a->ListaRelacji_Nastepniki)
         if (r->Nastepna == b) return r;
     return nullptr;
+}
+
+// The start of successor box N that its predecessors must release: its own start (setup
+// included), less its buffer when its operation is critical.
+int64_t StartNastepnej(const THPole* N) {
+    int64_t s = std::min(StartZTpz(N), N->ustalonyTRozp);
+    if (N->wOperacjiZ && N->wOperacjiZ->Krytyczna && N->wWariantu && N->wWariantu->wStanowiska)
+        s -= N->wWariantu->wStanowiska->BuforCzasowyPrzed;
+    return s;
+}
+
+// The latest end of box P that still lets its successor N start at `start` (N's start
+// less the delay, and less N's buffer when N is critical) under the release forward
+// placement gives N (THProces::TZakonczeniaZazOperacji). Below 100 % N may start once the
+// share x of P's work is done, so P may carry on after `start` with the rest of its work
+// (its setup and the first x units lie before `start`); at 100 % P ends by `start`; above
+// 100 % N also waits the share above 100 of P's work after P's end. The estimate reads
+// P's own workstation calendar; the placement is checked against the release afterwards.
+int64_t KoniecDlaZwolnienia(const THPole* P, const TRelacjaOperacji* rel, int64_t start) {
+    const double p = rel ? rel->Procent.ToDouble() : (P->wWariantu ? P->wWariantu->NastepnaPoProcentach : 100.0);
+    const int64_t praca = P->wWariantu ? int64_t(P->LiczbaSztuk()) * P->wWariantu->t : 0;
+    if (p < 100) {
+        const int64_t reszta = praca - P->tjRed - CeilI(static_cast<double>(praca) * p / 100.0);
+        return reszta > 0 ? KoniecPracy(P, reszta, Clamp32(start)) : start;
+    }
+    if (p > 100) start -= CeilI((p - 100) * static_cast<double>(praca) / 100.0);
+    return start;
+}
+
+// The boxes that directly follow box b: the next box of its process, or the first box of
+// every successor process when b is the last one.
+std::vector<THPole*> Nastepne(const THPole* b) {
+    std::vector<THPole*> r;
+    const THProces* p = b->wHProcesu;
+    const int i = p ? p->IndeksHPola(b) : -1;
+    if (i < 0) return r;
+    if (i + 1 < static_cast<int>(p->ListaHPol.size())) {
+        r.push_back(p->ListaHPol[i + 1].get());
+    } else {
+        for (const THProces* n : p->ListaNastepnikowHProcesu)
+            if (n && !n->ListaHPol.empty()) r.push_back(n->ListaHPol.front().get());
+    }
+    return r;
+}
+
+// Puts boxes into an order in which every box comes after all the boxes that follow it
+// (directly or not) in the process graph: by the number of boxes on the longest path
+// from the box to the end of its order, then latest end first. A backward insertion in
+// this order bounds each box by successors already in their new places; the reverse
+// order serves a forward insertion. The end alone does not give it: below 100 % a
+// short successor may end before its long predecessor.
+void UporzadkujOdNastepnikow(std::vector<THPole*>& boxes) {
+    std::unordered_map<const THPole*, int32_t> dlugosc;  // path length to the order's end
+    std::unordered_set<const THPole*> wToku;              // on the current path
+    for (const THPole* b0 : boxes) {
+        std::vector<std::pair<const THPole*, bool>> stos{{b0, false}};  // (box, its successors done)
+        while (!stos.empty()) {
+            auto [b, gotowe] = stos.back();
+            stos.pop_back();
+            if (dlugosc.count(b)) continue;
+            const std::vector<THPole*> nast = Nastepne(b);
+            if (gotowe) {
+                int32_t d = 0;
+                for (const THPole* n : nast) {
+                    auto it = dlugosc.find(n);
+                    if (it != dlugosc.end()) d = std::max(d, it->second + 1);
+                }
+                dlugosc[b] = d;
+                wToku.erase(b);
+                continue;
+            }
+            if (!wToku.insert(b).second) continue;  // a cycle: the box is already being measured
+            stos.push_back({b, true});
+            for (const THPole* n : nast)
+                if (!dlugosc.count(n) && !wToku.count(n)) stos.push_back({n, false});
+        }
+    }
+    std::stable_sort(boxes.begin(), boxes.end(), [&](const THPole* a, const THPole* b) {
+        if (dlugosc[a] != dlugosc[b]) return dlugosc[a] < dlugosc[b];
+        return a->tZak > b->tZak;
+    });
+}
+
+// How much too early a placed successor of the placed box whpo starts for the release
+// forward placement would give it: the largest shortfall over the successors of the
+// last part of whpo's operation, 0 when every one starts in time. Parts of one
+// operation and transfer in lots follow their own rules and are not measured.
+int64_t SpoznienieWobecNastepnych(THPole* whpo) {
+    const TZlecenieProd* zp = ZlecenieP(whpo);
+    if (!whpo->wHProcesu || (zp && zp->RodzajPrzeplywu == 3)) return 0;
+    const THPole* ostatnia = whpo->wHProcesu->HPoleOstatnieWOperacji(whpo);
+    if (!ostatnia) return 0;
+    int64_t s = 0;
+    for (const THPole* N : Nastepne(ostatnia)) {
+        if (!N->Ustawione || OpTech(N) == OpTech(whpo)) continue;
+        s = std::max(s, int64_t(THProces::TZakonczeniaZazOperacji(ostatnia, N)) - StartNastepnej(N));
+    }
+    return s;
+}
+
+// The boxes and every box after them in the process graph, one box (the first part)
+// per operation: the boxes that a forward insertion of the given ones may overtake.
+std::vector<THPole*> ZNastepnymi(const std::vector<THPole*>& boxes) {
+    std::vector<THPole*> r(boxes.begin(), boxes.end());
+    std::unordered_set<const THPole*> jest(boxes.begin(), boxes.end());
+    for (size_t k = 0; k < r.size(); ++k) {
+        THPole* b = r[k];
+        THPole* ostatnia = b->wHProcesu ? b->wHProcesu->HPoleOstatnieWOperacji(b) : nullptr;
+        if (!ostatnia) continue;
+        for (THPole* n : Nastepne(ostatnia))
+            if (jest.insert(n).second) r.push_back(n);
+    }
+    return r;
 }
 
 void LogTekst(const std::string& s) {
@@ -286,6 +402,12 @@ int32_t THarm_RS::UstalMaxTZak(THPole* whpo, bool test) {
             c -= N->wWariantu->wStanowiska->BuforCzasowyPrzed;
         if (oz && oz->Krytyczna && oz->PunktKontrolny >= 0)
             c = int64_t(oz->PunktKontrolny) + (whpo->wWariantu ? whpo->wWariantu->t : 0);
+        // The bounds above follow the variant's percentage and keep the successor's
+        // release only for some percentages (a short predecessor bounded by the end of a
+        // long successor starts after it). The release forward placement gives N is
+        // kept for every percentage: a later end would let N start before it. Parts of
+        // one operation and transfer in lots follow their own rules, as forwards.
+        if (!partie && OpTech(N) != OpTech(whpo)) c = std::min(c, KoniecDlaZwolnienia(whpo, rel, StartNastepnej(N) - d));
         limit = std::min(limit, c);
     }
     if (whpo->skorygowanyTRozp > 0) limit = std::max<int64_t>(limit, whpo->skorygowanyTRozp);
@@ -316,6 +438,23 @@ DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole* whpo, bool test, bool HarmWPrz
             } else {
                 if (!HarmWPrzod) {
                     w = WstawHPoleWsteczDoGrupyZasobow(whpo, test, zkorektaListyZasobow, najpozniej);
+                    // The latest end reads the workstation's own calendar before the
+                    // resources are chosen, and the chosen ones may work faster: a box
+                    // that releases a successor after that successor's start is taken
+                    // off and placed again ending that much earlier. A box still late
+                    // after a few attempts is left off and reported not placed.
+                    for (int proba = 1; !test && w.CzasyOK; ++proba) {
+                        const int64_t spoznienie = SpoznienieWobecNastepnych(whpo);
+                        if (spoznienie <= 0) break;
+                        const int64_t koniec = whpo->wHProcesu->HPoleOstatnieWOperacji(whpo)->tZak;
+                        ZdejmijOperacje(whpo, false, Teraz());
+                        if (whpo->Ustawione || proba > kPonowneUstawienia) {
+                            w.CzasyOK = false;
+                            break;
+                        }
+                        w = WstawHPoleWsteczDoGrupyZasobow(whpo, test, zkorektaListyZasobow,
+                                                           Clamp32(koniec - spoznienie));
+                    }
                 } else {
                     w = WstawHPoleWPrzodDoGrupyZasobow(whpo, test, w.TBegin, w.TEnd);
                     if (!w.CzasyOK) {
@@ -508,10 +647,7 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
     }
     if (zebrane.empty()) return true;
     UsunNieUstawioneHPola();
-    std::stable_sort(zebrane.begin(), zebrane.end(), [](const THPole* a, const THPole* b) { return a->tZak > b->tZak; });
-    // The ends before the pass: they order the boxes by precedence.
-    std::unordered_map<const THPole*, int32_t> koniecPrzed;
-    for (THPole* b : zebrane) koniecPrzed[b] = b->tZak;
+    UporzadkujOdNastepnikow(zebrane);
     bool ok = true;
     for (THPole* b : zebrane) {
         if (!ok) break;
@@ -521,18 +657,21 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
         // A box that could not be pushed later must not be left out, and it goes back
         // in forwards; a forward insertion sees only its predecessors, so the boxes
         // already pushed later in this pass (its successors among them) are taken off
-        // again, and every collected box goes back in forwards, predecessors first.
-        for (THPole* b : zebrane) {
+        // again, and every collected box goes back in forwards, predecessors first. So
+        // do the boxes after them that were not collected (the order's last ones): a
+        // predecessor that comes back later than it was would release them after their
+        // start.
+        std::vector<THPole*> cofniete = ZNastepnymi(zebrane);
+        UporzadkujOdNastepnikow(cofniete);
+        for (THPole* b : cofniete) {
             if (!b->Ustawione || !b->wHProcesu) continue;
             b->wHProcesu->PolaczHPolaDlaOperacji(OpTech(b), false);
             b->UstawioneFalseJesliMozliwe(Teraz());
         }
         UsunNieUstawioneHPola();
         std::vector<THPole*> reszta;
-        for (THPole* b : zebrane)
-            if (!b->Ustawione) reszta.push_back(b);
-        std::stable_sort(reszta.begin(), reszta.end(),
-                         [&](const THPole* a, const THPole* b) { return koniecPrzed[a] < koniecPrzed[b]; });
+        for (auto it = cofniete.rbegin(); it != cofniete.rend(); ++it)
+            if (!(*it)->Ustawione) reszta.push_back(*it);
         for (THPole* b : reszta) WstawHPoleForward(b, true);
     }
     for (THPole* b : zebrane) b->MetodaHarm = wstecz ? 'd' : 'g';

@@ -3,10 +3,29 @@
  *
  * The library is loaded by a host (an ERP client) and driven through exactly fourteen
  * exported functions. All state is process-wide: loading the library creates one
- * controller and the global model objects; unloading frees them. The library is
- * single-threaded: call every export from the thread that loaded it, one call at a time.
+ * controller and the global model objects, and they are freed exactly once: when the
+ * library is unmapped (dlclose), or at process exit when the host never unloads it.
+ * A host may unload and load the library again in the same process. When the last
+ * dlclose unmapped the library, the next load starts from a fresh state (no model, no
+ * schedules, no parameters, no criteria, no time limit). glibc keeps the library mapped
+ * after its last dlclose while a thread that ran a generation is alive (the engine keeps
+ * per-thread scratch buffers); a dlopen then finds the state as it was, and the state
+ * is freed at process exit. Either way the next DaneWejscioweJSON replaces the model;
+ * a host that reloads should also pass its parameters, criteria and limit again.
  * No export reports failure through its result; problems reach the host as flags and
  * remarks ("Poprawnosc", "Uwagi") inside the output document.
+ *
+ * Threads. The exports may be called from any thread. The library holds one lock for
+ * the whole of every call (except FreePChar and wpd, which touch no state), so calls
+ * never overlap: a call made while another one runs - a generation, say - waits until
+ * it has returned. Each call therefore sees and leaves a consistent state. What the
+ * lock does not give is a sequence: the state is shared by all threads, so another
+ * thread's DaneWejscioweJSON, ParametryHarmJSON or Generuj_S may run between two calls
+ * of yours. Two threads that plan different data, or use Generuj_S (which releases the
+ * input record), must hold a lock of their own around their whole sequence (intake to
+ * generation). Unloading and the teardown at process exit wait for a call that is
+ * running; do not start calls while the host unloads the library. Calls made at process
+ * exit after the teardown do nothing (Generuj_P returns NULL).
  *
  * Text widths on this platform:
  *   - narrow text is UTF-8, zero-terminated (char);
@@ -50,9 +69,14 @@ extern "C" {
  * UTF-8. Parses it, searches the precedence relations for cycles (a cycle rejects the
  * input: generation then returns a placeholder schedule whose remarks list the cycles),
  * fixes time zero at the moment of the call with a time unit of one minute, rebuilds the
- * whole production model and forces the library-mode settings. Text that cannot be read
- * leaves the previous model, schedules and notes in place and no input record. A null
- * pointer counts as unreadable text. */
+ * whole production model and forces the library-mode settings.
+ * Text that cannot be read (not JSON, another document type, an unknown field, a value
+ * of the wrong kind ...) rejects the input too: the previous model and schedules are
+ * dropped, and until a readable input arrives every generation export returns the
+ * placeholder schedule "nie wygenerowany" with Poprawnosc false and the remark
+ * "Harmonogram nie został utworzony, ponieważ nie udało się odczytać dokumentu danych
+ * wejściowych: " followed by the reader's one-line reason (in English). A null pointer
+ * counts as unreadable text. Parameters and the time limit are kept. */
 ZORV_API void DaneWejscioweJSON(const char* json) ZORV_NOEXCEPT;
 
 /* Schedule parameters (type "uStrukturaAPS.TParametryHarmonogramu"), UTF-8: which

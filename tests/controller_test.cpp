@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +32,13 @@ DateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) 
 DateTime Plus(DateTime t, int64_t ms) { return MsToDateTime(DateTimeToMs(t) + ms); }
 
 const char* const kZakonczenie = "Zakończenie harmonogramowania";
+
+std::string CzytajPlik(const std::string& sciezka) {
+    std::ifstream f(sciezka, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
 
 // A clock the test sets by hand; every read may also move it forward.
 struct ManualClock {
@@ -245,6 +254,41 @@ TEST_F(Controller, GenerationWithRejectedInputDoesNothing) {
     EXPECT_EQ(os.StartSymulacji, 0.0);
     EXPECT_FALSE(os.stopTimerEnabled);
     EXPECT_TRUE(Historia().HistoriaZmianHarmonogramu.empty());
+}
+
+// An input that cannot be read after a good planning run: nothing of that run survives
+// (no input record, no model, no schedule), the note blocks generation, and the next
+// readable input plans normally again.
+TEST_F(Controller, UnreadableInputRejectsTheInputUntilAReadableOneArrives) {
+    const std::string dobre = CzytajPlik(ZORV_TEST_DATA "/json_worked_example.json");
+    ASSERT_FALSE(dobre.empty());
+    O_S& os = OS();
+    os.UstawieniaINI.Algorithm_List = true;
+    DaneWejscioweJSON_ZTekstu(dobre);
+    os.GenerujHarmonogramy();
+    ASSERT_FALSE(Historia().BLH.empty());
+    ASSERT_FALSE(ProgramProdukcji().ListaZlecenP.empty());
+
+    os.Stop = true;
+    DaneWejscioweJSON_ZTekstu("{\"type\":\"uStrukturaAPS.TDaneWejsciowe\"");
+    const std::string poczatek = kUwagaNieczytelneDane;
+    ASSERT_EQ(os.Uwagi.compare(0, poczatek.size(), poczatek), 0) << os.Uwagi;
+    EXPECT_GT(os.Uwagi.size(), poczatek.size());  // the reader's reason follows
+    EXPECT_EQ(os.wDaneWejsciowe, nullptr);
+    EXPECT_FALSE(os.Stop);
+    EXPECT_TRUE(os.TrybJSON);
+    EXPECT_TRUE(Historia().BLH.empty());
+    EXPECT_TRUE(ProgramProdukcji().ListaZlecenP.empty());
+    EXPECT_EQ(BazaKryteriow().ListaEkspertow.size(), 1u);  // the skeleton, ready for criteria
+    EXPECT_TRUE(os.UstawieniaINI.Algorithm_List);          // parameters are kept
+    os.GenerujHarmonogramy();
+    EXPECT_TRUE(Historia().BLH.empty());
+
+    DaneWejscioweJSON_ZTekstu(dobre);
+    EXPECT_TRUE(os.Uwagi.empty());
+    ASSERT_NE(os.wDaneWejsciowe, nullptr);
+    os.GenerujHarmonogramy();
+    EXPECT_FALSE(Historia().BLH.empty());
 }
 
 TEST_F(Controller, PipelineRunsEndToEndOverTheEmptyModel) {
