@@ -7,6 +7,16 @@
 // bounds each box by its earliest start (UstalMinTRozp) or latest end (UstalMaxTZak)
 // and hands it to the box-level placement.
 //
+// Boxes are joined (the parts of a split operation become one box again) and split while
+// the pass works on them, and a join frees every part but one. So nothing here keeps a box
+// across a step that may join its operation: the walks go on by position in the process,
+// the second backward pass keeps the operations it collected rather than their boxes, and a
+// box handed to the placement is first made the part that the placement's own joins keep
+// (HPoleDoUstawienia); the caller gets back the box that stands for it.
+//
+// Exceptions: a data error (BladDanych) ends what the rules say it ends, silently; any other
+// exception is an internal fault and leaves the pass (engine/faults.h).
+//
 // The walks over the process graph use explicit stacks, so a deep process graph
 // cannot exhaust the call stack. A process reached a second time within one walk is
 // not walked again: its boxes were offered on the first visit, and a second visit
@@ -15,9 +25,9 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <stdexcept>
-#include <unordered_map>
 #include <unordered_set>
 
+#include "engine/faults.h"
 #include "engine/placement_internal.h"
 #include "knowledge/algorithms.h"
 #include "knowledge/events.h"
@@ -87,6 +97,13 @@ const TRelacjaOperacji* Relacja(const THPole* P, const THPole* N) {
     return nullptr;
 }
 
+// The first box of operation op in process p that is not placed, or nullptr.
+THPole* NieustawioneHPole(const THProces* p, const TOperacjaTech* op) {
+    for (const auto& b : p->ListaHPol)
+        if (OpTech(b.get()) == op && !b->Ustawione) return b.get();
+    return nullptr;
+}
+
 void LogTekst(const std::string& s) {
     if (LogWlaczony()) OS().LogAddTime(s);
 }
@@ -126,8 +143,8 @@ void THZlecenie::PolaczHPolaOperacjiTech() {
                 l.erase(l.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }
-    } catch (const std::exception&) {
-        // A failure ends the merging; what was merged stays merged.
+    } catch (const BladDanych&) {
+        // A data error ends the merging; what was merged stays merged.
     }
 }
 
@@ -296,12 +313,24 @@ int32_t THarm_RS::UstalMaxTZak(THPole* whpo, bool test) {
 
 // ------------------------------------------------------------------ one box
 
-DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole* whpo, bool test, bool HarmWPrzod, bool zkorektaListyZasobow) {
+THPole* THarm_RS::HPoleDoUstawienia(THPole* whpo, bool wPrzod) {
+    THProces* proc = whpo ? whpo->wHProcesu : nullptr;
+    const TOperacjaTech* op = OpTech(whpo);
+    if (!proc || !op || whpo->Ustawione) return whpo;
+    THPole* zostaje = proc->HPoleZostajacePoPolaczeniu(op, wPrzod);
+    if (!zostaje || zostaje == whpo) return whpo;
+    THPole* j = proc->PolaczHPolaDlaOperacji(op, wPrzod);
+    // Only the address is compared: whpo may have been freed by the join.
+    return proc->IndeksHPola(whpo) >= 0 ? whpo : j;
+}
+
+DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole*& whpo, bool test, bool HarmWPrzod, bool zkorektaListyZasobow) {
     O_S& os = OS();
     DWIE_LICZBY w;
     DateTime t0 = LogWlaczony() ? os.Clock() : 0;
     if (LogWlaczony()) LogTekst("ustawianie operacji: " + whpo->OpisShort(Teraz()));
     if (!os.Stop) {
+        if (!test) whpo = HPoleDoUstawienia(whpo, HarmWPrzod);
         THStanowisko* whs = (whpo->wWariantu && whpo->wWariantu->wStanowiska)
                                 ? HStanowiskoByIDStanowiska(whpo->wWariantu->wStanowiska->Id)
                                 : nullptr;
@@ -342,14 +371,14 @@ DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole* whpo, bool test, bool HarmWPrz
     return w;
 }
 
-bool THarm_RS::WstawHPoleForward(THPole* whpo, bool ZmianaWariantu) {
+bool THarm_RS::WstawHPoleForward(THPole*& whpo, bool ZmianaWariantu) {
     const O_S& os = OS();
     if (os.Stop || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
     if (os.PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
     return WstawDoHarmonogramu(whpo, false, true, ZmianaWariantu).CzasyOK;
 }
 
-bool THarm_RS::WstawHPoleBackward(THPole* whpo, bool ZmianaWariantu) {
+bool THarm_RS::WstawHPoleBackward(THPole*& whpo, bool ZmianaWariantu) {
     const O_S& os = OS();
     if (os.Stop || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
     if (os.PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
@@ -379,10 +408,15 @@ bool THarm_RS::WstawHProcesForward(THProces* whp, bool ZmianaWariantu) {
         try {
             if (p->wHZlecenia) p->wHZlecenia->UstalMinTRozpoczeciaHProcesu(p);
             p->HwPrzod = true;
-            // Index-based: a box missing its window may join parts of its operation.
-            for (size_t i = 0; i < p->ListaHPol.size(); ++i) WstawHPoleForward(p->ListaHPol[i].get(), ZmianaWariantu);
+            // By position: placing a box may join or split the parts of its operation. The
+            // walk goes on after the box that was placed (parts split off go before it).
+            for (size_t i = 0; i < p->ListaHPol.size(); ++i) {
+                THPole* b = p->ListaHPol[i].get();
+                WstawHPoleForward(b, ZmianaWariantu);
+                if (int k = p->IndeksHPola(b); k >= 0) i = static_cast<size_t>(k);
+            }
             os.ProcessMessages();
-        } catch (const std::exception&) {
+        } catch (const BladDanych&) {
             // An error in a predecessor ends its successor's predecessor loop; the
             // successor's own boxes are still inserted. At the top it ends the walk.
             if (stos.size() == 1) throw;
@@ -415,9 +449,13 @@ bool THarm_RS::WstawHProcesBackward(THProces* whp, int32_t, bool ZmianaWariantu)
                 continue;
             }
             bool ok = true;
+            // By position, from the last box: the walk goes on before the box that was placed
+            // (parts split off go after it, parts joined into it stood between).
             for (size_t i = p->ListaHPol.size(); i-- > 0;) {
                 if (i >= p->ListaHPol.size()) continue;
-                bool w = WstawHPoleBackward(p->ListaHPol[i].get(), ZmianaWariantu);
+                THPole* b = p->ListaHPol[i].get();
+                bool w = WstawHPoleBackward(b, ZmianaWariantu);
+                if (int k = p->IndeksHPola(b); k >= 0) i = static_cast<size_t>(k);
                 if (!w && !os.PlanowanieOperacjiPrzypietych) {
                     ok = false;
                     break;
@@ -482,7 +520,14 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
         p->HwPrzod = false;
         p->NajpozniejszaDataZakonczenia = ndz;
     }
-    std::vector<THPole*> zebrane;
+    // The pass keeps the operations it collects, not their boxes: placing one box may join
+    // the parts of its operation and free the box that stood for it.
+    struct Zebrana {
+        THProces* proc;
+        const TOperacjaTech* op;
+        int32_t koniec;  // end of its box before the pass: it orders the boxes by precedence
+    };
+    std::vector<Zebrana> zebrane;
     for (auto& proc : whz->ListaHProcesow) {
         auto& l = proc->ListaHPol;
         for (size_t i = l.size(); i-- > 0;) {
@@ -499,7 +544,7 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
                 j->UstawioneFalseJesliMozliwe(Teraz());
                 j->wWariantuWymuszonego = j->wWariantu;
                 if (!j->Ustawione) {
-                    zebrane.push_back(j);
+                    zebrane.push_back({proc.get(), op, j->tZak});
                     i = static_cast<size_t>(std::max(0, proc->IndeksHPola(j)));
                     break;
                 }
@@ -508,34 +553,38 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
     }
     if (zebrane.empty()) return true;
     UsunNieUstawioneHPola();
-    std::stable_sort(zebrane.begin(), zebrane.end(), [](const THPole* a, const THPole* b) { return a->tZak > b->tZak; });
-    // The ends before the pass: they order the boxes by precedence.
-    std::unordered_map<const THPole*, int32_t> koniecPrzed;
-    for (THPole* b : zebrane) koniecPrzed[b] = b->tZak;
+    std::stable_sort(zebrane.begin(), zebrane.end(),
+                     [](const Zebrana& a, const Zebrana& b) { return a.koniec > b.koniec; });
     bool ok = true;
-    for (THPole* b : zebrane) {
+    for (const Zebrana& e : zebrane) {
         if (!ok) break;
-        ok = WstawHPoleBackward(b, true);
+        if (THPole* b = NieustawioneHPole(e.proc, e.op)) ok = WstawHPoleBackward(b, true);
     }
     if (!ok) {
         // A box that could not be pushed later must not be left out, and it goes back
         // in forwards; a forward insertion sees only its predecessors, so the boxes
         // already pushed later in this pass (its successors among them) are taken off
-        // again, and every collected box goes back in forwards, predecessors first.
-        for (THPole* b : zebrane) {
-            if (!b->Ustawione || !b->wHProcesu) continue;
-            b->wHProcesu->PolaczHPolaDlaOperacji(OpTech(b), false);
-            b->UstawioneFalseJesliMozliwe(Teraz());
+        // again, and every collected operation goes back in forwards, predecessors first.
+        // The parts of an operation are joined first, also those of the box that failed:
+        // a failed backward placement may leave parts it placed after a box it did not.
+        for (const Zebrana& e : zebrane) {
+            e.proc->PolaczHPolaDlaOperacji(e.op, false);
+            for (auto& b : e.proc->ListaHPol)
+                if (OpTech(b.get()) == e.op) b->UstawioneFalseJesliMozliwe(Teraz());
         }
         UsunNieUstawioneHPola();
-        std::vector<THPole*> reszta;
-        for (THPole* b : zebrane)
-            if (!b->Ustawione) reszta.push_back(b);
+        std::vector<Zebrana> reszta;
+        for (const Zebrana& e : zebrane)
+            if (NieustawioneHPole(e.proc, e.op)) reszta.push_back(e);
         std::stable_sort(reszta.begin(), reszta.end(),
-                         [&](const THPole* a, const THPole* b) { return koniecPrzed[a] < koniecPrzed[b]; });
-        for (THPole* b : reszta) WstawHPoleForward(b, true);
+                         [](const Zebrana& a, const Zebrana& b) { return a.koniec < b.koniec; });
+        for (const Zebrana& e : reszta)
+            if (THPole* b = NieustawioneHPole(e.proc, e.op)) WstawHPoleForward(b, true);
     }
-    for (THPole* b : zebrane) b->MetodaHarm = wstecz ? 'd' : 'g';
+    // Every part the pass may have moved carries its code.
+    for (const Zebrana& e : zebrane)
+        for (auto& b : e.proc->ListaHPol)
+            if (OpTech(b.get()) == e.op && !b->Zakonczone) b->MetodaHarm = wstecz ? 'd' : 'g';
     return ok;
 }
 
@@ -650,8 +699,8 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
             if (!ListaHZlecen.empty() && i == ListaHZlecen.size() && !os.Stop) CzesciowoUlozony = false;
         }
         if (os.StopPrzedCzasem) UwagiHarmPoprawnego += " <br> Przekroczono zadany czas generowania. ";
-    } catch (const std::exception&) {
-        // An error ends the pass: what is placed stays, the rest is not inserted.
+    } catch (const BladDanych&) {
+        // A data error ends the pass: what is placed stays, the rest is not inserted.
     }
     os.CoJestTerazWykonywane = "zakończono planowanie operacji: ";
 }
