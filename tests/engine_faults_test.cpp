@@ -22,6 +22,7 @@
 #include "exchange/output.h"
 #include "exchange/records.h"
 #include "exchange/records_eq.h"
+#include "knowledge_test_model.h"
 #include "knowledge/history.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
@@ -122,6 +123,66 @@ TEST_F(EngineFaults, FuzzFindingsGiveFeasibleSchedules) {
         }
         for (const auto& h : ItemsOf(wy->Harmonogramy)) EXPECT_EQ(h->Uwagi.find(kBladWewnetrzny), std::string::npos);
     }
+}
+
+// A box handed to the placement that is not the part of its operation which the
+// placement's own joins keep (the first part backwards, the last forwards) is joined with
+// the other parts first: the caller gets back the box that was placed, the operation is
+// one placed box again, and no list keeps the part that was freed. A join asked to keep a
+// box it would free refuses with an internal fault and frees nothing.
+class SplitParts : public testmodel::KnowledgeFixture {
+   protected:
+    // One operation of 10 minutes (then one of 5) on one workstation, its box split into
+    // two unplaced parts of 6 and 4 minutes.
+    THProces* Przygotuj() {
+        TStanowisko* s = m->Stanowisko();
+        TZlecenieProd* z = m->Zlecenie({m->Proces({{s, 10}, {s, 5}})}, 0, 100);
+        for (auto& oz : z->ListaProcesowZ.front()->ListaOperacjiZ) oz->DataStartMax = MaxInt;
+        wh = NowyHarmonogram();
+        wh->BudujListyZajetosciZasobow_i_Grup();
+        THProces* p = wh->ListaHZlecen[0]->ListaHProcesow[0].get();
+        p->NajpozniejszaDataZakonczenia = 100;
+        EXPECT_TRUE(wh->PodzielHPole2(p->ListaHPol[0].get(), 0, 0, 6, 0, 0, 4, false));
+        EXPECT_EQ(p->ListaHPol.size(), 3u);
+        return p;
+    }
+    std::unique_ptr<THarm_RS> wh;
+};
+
+TEST_F(SplitParts, APartIsJoinedBeforeItIsPlaced) {
+    for (bool wPrzod : {false, true}) {
+        SCOPED_TRACE(wPrzod);
+        TearDown();
+        SetUp();
+        THProces* p = Przygotuj();
+        THPole* pierwsza = p->ListaHPol[0].get();
+        THPole* druga = p->ListaHPol[1].get();
+        // Backwards the second part is handed over (after the next operation is placed),
+        // forwards the first one.
+        THPole* nastepna = p->ListaHPol[2].get();
+        if (!wPrzod) ASSERT_TRUE(wh->WstawHPoleBackward(nastepna, false));
+        THPole* b = wPrzod ? pierwsza : druga;
+        const bool ok = wPrzod ? wh->WstawHPoleForward(b, false) : wh->WstawHPoleBackward(b, false);
+        EXPECT_TRUE(ok);
+        EXPECT_EQ(b, wPrzod ? druga : pierwsza);
+        ASSERT_EQ(p->ListaHPol.size(), 2u);
+        EXPECT_EQ(p->ListaHPol[0].get(), b);
+        EXPECT_TRUE(b->Ustawione);
+        EXPECT_EQ(b->tZak - b->ustalonyTRozp, 10);
+        if (!wPrzod) EXPECT_EQ(b->tZak, nastepna->ustalonyTRozp);
+        EXPECT_EQ(WiszaceOdwolania(*wh), std::vector<std::string>{});
+    }
+}
+
+TEST_F(SplitParts, AJoinRefusesToFreeTheBoxItMustKeep) {
+    THProces* p = Przygotuj();
+    THPole* pierwsza = p->ListaHPol[0].get();
+    const TOperacjaTech* op = pierwsza->wOperacjiZ->wOperacjiTech;
+    EXPECT_THROW(p->PolaczHPolaDlaOperacji(op, true, pierwsza), BladWewnetrzny);
+    EXPECT_EQ(p->ListaHPol.size(), 3u);
+    EXPECT_EQ(p->ListaHPol[0].get(), pierwsza);
+    EXPECT_EQ(p->PolaczHPolaDlaOperacji(op, false, pierwsza), pierwsza);
+    EXPECT_EQ(p->ListaHPol.size(), 2u);
 }
 
 // The fault is thrown from inside the resource-level allocation of the SPT schedule, on
