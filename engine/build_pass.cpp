@@ -7,6 +7,16 @@
 // bounds each box by its earliest start (UstalMinTRozp) or latest end (UstalMaxTZak)
 // and hands it to the box-level placement.
 //
+// Boxes are joined (the parts of a split operation become one box again) and split while
+// the pass works on them, and a join frees every part but one. So nothing here keeps a box
+// across a step that may join its operation: the walks go on by position in the process,
+// the second backward pass keeps the operations it collected rather than their boxes, and a
+// box handed to the placement is first made the part that the placement's own joins keep
+// (HPoleDoUstawienia); the caller gets back the box that stands for it.
+//
+// Exceptions: a data error (BladDanych) ends what the rules say it ends, silently; any other
+// exception is an internal fault and leaves the pass (engine/faults.h).
+//
 // The walks over the process graph use explicit stacks, so a deep process graph
 // cannot exhaust the call stack. A process reached a second time within one walk is
 // not walked again: its boxes were offered on the first visit, and a second visit
@@ -18,6 +28,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/faults.h"
 #include "engine/placement_internal.h"
 #include "knowledge/algorithms.h"
 #include "knowledge/events.h"
@@ -133,16 +144,13 @@ std::vector<THPole*> Nastepne(const THPole* b) {
     return r;
 }
 
-// Puts boxes into an order in which every box comes after all the boxes that follow it
-// (directly or not) in the process graph: by the number of boxes on the longest path
-// from the box to the end of its order, then latest end first. A backward insertion in
-// this order bounds each box by successors already in their new places; the reverse
-// order serves a forward insertion. The end alone does not give it: below 100 % a
-// short successor may end before its long predecessor.
-void UporzadkujOdNastepnikow(std::vector<THPole*>& boxes) {
+// The number of boxes on the longest path from each of the given boxes to the end of its
+// order in the process graph (boxes met on the way are measured too).
+std::unordered_map<const THPole*, int32_t> DlugosciDoKonca(const std::vector<THPole*>& boxes) {
     std::unordered_map<const THPole*, int32_t> dlugosc;  // path length to the order's end
     std::unordered_set<const THPole*> wToku;              // on the current path
     for (const THPole* b0 : boxes) {
+        if (!b0) continue;
         std::vector<std::pair<const THPole*, bool>> stos{{b0, false}};  // (box, its successors done)
         while (!stos.empty()) {
             auto [b, gotowe] = stos.back();
@@ -165,9 +173,45 @@ void UporzadkujOdNastepnikow(std::vector<THPole*>& boxes) {
                 if (!dlugosc.count(n) && !wToku.count(n)) stos.push_back({n, false});
         }
     }
-    std::stable_sort(boxes.begin(), boxes.end(), [&](const THPole* a, const THPole* b) {
-        if (dlugosc[a] != dlugosc[b]) return dlugosc[a] < dlugosc[b];
-        return a->tZak > b->tZak;
+    return dlugosc;
+}
+
+// An operation of a process that the second backward pass works on. The pass keeps
+// operations, not their boxes: placing one box may join the parts of its operation and
+// free the box that stood for it.
+struct OperacjaProcesu {
+    THProces* proc;
+    const TOperacjaTech* op;
+    int32_t koniec;       // end of its first box when it was taken
+    int32_t dlugosc = 0;  // boxes on the longest path from it to the end of its order
+};
+
+// The first box of operation op in process p, or nullptr.
+THPole* PierwszeHPole(const THProces* p, const TOperacjaTech* op) {
+    for (const auto& b : p->ListaHPol)
+        if (OpTech(b.get()) == op) return b.get();
+    return nullptr;
+}
+
+// Puts operations into an order in which every operation comes after all the operations
+// that follow it (directly or not) in the process graph: by the number of boxes on the
+// longest path from its first box to the end of its order, then latest end first. A
+// backward insertion in this order bounds each box by successors already in their new
+// places; the reverse order serves a forward insertion. The end alone does not give it:
+// below 100 % a short successor may end before its long predecessor. The boxes are only
+// read here, so none of them can be freed while they are measured.
+void UporzadkujOdNastepnikow(std::vector<OperacjaProcesu>& ops) {
+    std::vector<THPole*> pola;
+    pola.reserve(ops.size());
+    for (const OperacjaProcesu& o : ops) pola.push_back(PierwszeHPole(o.proc, o.op));
+    const std::unordered_map<const THPole*, int32_t> dlugosc = DlugosciDoKonca(pola);
+    for (size_t i = 0; i < ops.size(); ++i) {
+        auto it = pola[i] ? dlugosc.find(pola[i]) : dlugosc.end();
+        ops[i].dlugosc = it != dlugosc.end() ? it->second : 0;
+    }
+    std::stable_sort(ops.begin(), ops.end(), [](const OperacjaProcesu& a, const OperacjaProcesu& b) {
+        if (a.dlugosc != b.dlugosc) return a.dlugosc < b.dlugosc;
+        return a.koniec > b.koniec;
     });
 }
 
@@ -201,6 +245,13 @@ std::vector<THPole*> ZNastepnymi(const std::vector<THPole*>& boxes) {
             if (jest.insert(n).second) r.push_back(n);
     }
     return r;
+}
+
+// The first box of operation op in process p that is not placed, or nullptr.
+THPole* NieustawioneHPole(const THProces* p, const TOperacjaTech* op) {
+    for (const auto& b : p->ListaHPol)
+        if (OpTech(b.get()) == op && !b->Ustawione) return b.get();
+    return nullptr;
 }
 
 void LogTekst(const std::string& s) {
@@ -242,8 +293,8 @@ void THZlecenie::PolaczHPolaOperacjiTech() {
                 l.erase(l.begin() + static_cast<std::ptrdiff_t>(i));
             }
         }
-    } catch (const std::exception&) {
-        // A failure ends the merging; what was merged stays merged.
+    } catch (const BladDanych&) {
+        // A data error ends the merging; what was merged stays merged.
     }
 }
 
@@ -418,12 +469,24 @@ int32_t THarm_RS::UstalMaxTZak(THPole* whpo, bool test) {
 
 // ------------------------------------------------------------------ one box
 
-DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole* whpo, bool test, bool HarmWPrzod, bool zkorektaListyZasobow) {
+THPole* THarm_RS::HPoleDoUstawienia(THPole* whpo, bool wPrzod) {
+    THProces* proc = whpo ? whpo->wHProcesu : nullptr;
+    const TOperacjaTech* op = OpTech(whpo);
+    if (!proc || !op || whpo->Ustawione) return whpo;
+    THPole* zostaje = proc->HPoleZostajacePoPolaczeniu(op, wPrzod);
+    if (!zostaje || zostaje == whpo) return whpo;
+    THPole* j = proc->PolaczHPolaDlaOperacji(op, wPrzod);
+    // Only the address is compared: whpo may have been freed by the join.
+    return proc->IndeksHPola(whpo) >= 0 ? whpo : j;
+}
+
+DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole*& whpo, bool test, bool HarmWPrzod, bool zkorektaListyZasobow) {
     O_S& os = OS();
     DWIE_LICZBY w;
     DateTime t0 = LogWlaczony() ? os.Clock() : 0;
     if (LogWlaczony()) LogTekst("ustawianie operacji: " + whpo->OpisShort(Teraz()));
     if (!os.Stop) {
+        if (!test) whpo = HPoleDoUstawienia(whpo, HarmWPrzod);
         THStanowisko* whs = (whpo->wWariantu && whpo->wWariantu->wStanowiska)
                                 ? HStanowiskoByIDStanowiska(whpo->wWariantu->wStanowiska->Id)
                                 : nullptr;
@@ -481,14 +544,14 @@ DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole* whpo, bool test, bool HarmWPrz
     return w;
 }
 
-bool THarm_RS::WstawHPoleForward(THPole* whpo, bool ZmianaWariantu) {
+bool THarm_RS::WstawHPoleForward(THPole*& whpo, bool ZmianaWariantu) {
     const O_S& os = OS();
     if (os.Stop || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
     if (os.PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
     return WstawDoHarmonogramu(whpo, false, true, ZmianaWariantu).CzasyOK;
 }
 
-bool THarm_RS::WstawHPoleBackward(THPole* whpo, bool ZmianaWariantu) {
+bool THarm_RS::WstawHPoleBackward(THPole*& whpo, bool ZmianaWariantu) {
     const O_S& os = OS();
     if (os.Stop || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
     if (os.PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
@@ -518,10 +581,15 @@ bool THarm_RS::WstawHProcesForward(THProces* whp, bool ZmianaWariantu) {
         try {
             if (p->wHZlecenia) p->wHZlecenia->UstalMinTRozpoczeciaHProcesu(p);
             p->HwPrzod = true;
-            // Index-based: a box missing its window may join parts of its operation.
-            for (size_t i = 0; i < p->ListaHPol.size(); ++i) WstawHPoleForward(p->ListaHPol[i].get(), ZmianaWariantu);
+            // By position: placing a box may join or split the parts of its operation. The
+            // walk goes on after the box that was placed (parts split off go before it).
+            for (size_t i = 0; i < p->ListaHPol.size(); ++i) {
+                THPole* b = p->ListaHPol[i].get();
+                WstawHPoleForward(b, ZmianaWariantu);
+                if (int k = p->IndeksHPola(b); k >= 0) i = static_cast<size_t>(k);
+            }
             os.ProcessMessages();
-        } catch (const std::exception&) {
+        } catch (const BladDanych&) {
             // An error in a predecessor ends its successor's predecessor loop; the
             // successor's own boxes are still inserted. At the top it ends the walk.
             if (stos.size() == 1) throw;
@@ -554,9 +622,13 @@ bool THarm_RS::WstawHProcesBackward(THProces* whp, int32_t, bool ZmianaWariantu)
                 continue;
             }
             bool ok = true;
+            // By position, from the last box: the walk goes on before the box that was placed
+            // (parts split off go after it, parts joined into it stood between).
             for (size_t i = p->ListaHPol.size(); i-- > 0;) {
                 if (i >= p->ListaHPol.size()) continue;
-                bool w = WstawHPoleBackward(p->ListaHPol[i].get(), ZmianaWariantu);
+                THPole* b = p->ListaHPol[i].get();
+                bool w = WstawHPoleBackward(b, ZmianaWariantu);
+                if (int k = p->IndeksHPola(b); k >= 0) i = static_cast<size_t>(k);
                 if (!w && !os.PlanowanieOperacjiPrzypietych) {
                     ok = false;
                     break;
@@ -621,7 +693,8 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
         p->HwPrzod = false;
         p->NajpozniejszaDataZakonczenia = ndz;
     }
-    std::vector<THPole*> zebrane;
+    // The pass keeps the operations it collects, not their boxes (see OperacjaProcesu).
+    std::vector<OperacjaProcesu> zebrane;
     for (auto& proc : whz->ListaHProcesow) {
         auto& l = proc->ListaHPol;
         for (size_t i = l.size(); i-- > 0;) {
@@ -638,7 +711,7 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
                 j->UstawioneFalseJesliMozliwe(Teraz());
                 j->wWariantuWymuszonego = j->wWariantu;
                 if (!j->Ustawione) {
-                    zebrane.push_back(j);
+                    zebrane.push_back({proc.get(), op, j->tZak});
                     i = static_cast<size_t>(std::max(0, proc->IndeksHPola(j)));
                     break;
                 }
@@ -649,32 +722,41 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
     UsunNieUstawioneHPola();
     UporzadkujOdNastepnikow(zebrane);
     bool ok = true;
-    for (THPole* b : zebrane) {
+    for (const OperacjaProcesu& e : zebrane) {
         if (!ok) break;
-        ok = WstawHPoleBackward(b, true);
+        if (THPole* b = NieustawioneHPole(e.proc, e.op)) ok = WstawHPoleBackward(b, true);
     }
     if (!ok) {
         // A box that could not be pushed later must not be left out, and it goes back
         // in forwards; a forward insertion sees only its predecessors, so the boxes
         // already pushed later in this pass (its successors among them) are taken off
-        // again, and every collected box goes back in forwards, predecessors first. So
-        // do the boxes after them that were not collected (the order's last ones): a
+        // again, and every collected operation goes back in forwards, predecessors first. So
+        // do the operations after them that were not collected (the order's last ones): a
         // predecessor that comes back later than it was would release them after their
-        // start.
-        std::vector<THPole*> cofniete = ZNastepnymi(zebrane);
+        // start. Which operations these are is read from the boxes before any of them is
+        // joined; from then on the pass holds operations only. The parts of an operation
+        // are joined first, also those of the box that failed: a failed backward placement
+        // may leave parts it placed after a box it did not.
+        std::vector<THPole*> pola;
+        for (const OperacjaProcesu& e : zebrane)
+            if (THPole* b = PierwszeHPole(e.proc, e.op)) pola.push_back(b);
+        std::vector<OperacjaProcesu> cofniete;
+        for (const THPole* b : ZNastepnymi(pola))
+            if (b->wHProcesu && OpTech(b)) cofniete.push_back({b->wHProcesu, OpTech(b), b->tZak});
         UporzadkujOdNastepnikow(cofniete);
-        for (THPole* b : cofniete) {
-            if (!b->Ustawione || !b->wHProcesu) continue;
-            b->wHProcesu->PolaczHPolaDlaOperacji(OpTech(b), false);
-            b->UstawioneFalseJesliMozliwe(Teraz());
+        for (const OperacjaProcesu& e : cofniete) {
+            e.proc->PolaczHPolaDlaOperacji(e.op, false);
+            for (auto& b : e.proc->ListaHPol)
+                if (OpTech(b.get()) == e.op) b->UstawioneFalseJesliMozliwe(Teraz());
         }
         UsunNieUstawioneHPola();
-        std::vector<THPole*> reszta;
         for (auto it = cofniete.rbegin(); it != cofniete.rend(); ++it)
-            if (!(*it)->Ustawione) reszta.push_back(*it);
-        for (THPole* b : reszta) WstawHPoleForward(b, true);
+            if (THPole* b = NieustawioneHPole(it->proc, it->op)) WstawHPoleForward(b, true);
     }
-    for (THPole* b : zebrane) b->MetodaHarm = wstecz ? 'd' : 'g';
+    // Every part the pass may have moved carries its code.
+    for (const OperacjaProcesu& e : zebrane)
+        for (auto& b : e.proc->ListaHPol)
+            if (OpTech(b.get()) == e.op && !b->Zakonczone) b->MetodaHarm = wstecz ? 'd' : 'g';
     return ok;
 }
 
@@ -789,8 +871,8 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
             if (!ListaHZlecen.empty() && i == ListaHZlecen.size() && !os.Stop) CzesciowoUlozony = false;
         }
         if (os.StopPrzedCzasem) UwagiHarmPoprawnego += " <br> Przekroczono zadany czas generowania. ";
-    } catch (const std::exception&) {
-        // An error ends the pass: what is placed stays, the rest is not inserted.
+    } catch (const BladDanych&) {
+        // A data error ends the pass: what is placed stays, the rest is not inserted.
     }
     os.CoJestTerazWykonywane = "zakończono planowanie operacji: ";
 }

@@ -442,6 +442,15 @@ void THarm_RS::ZapomnijHPole(const THPole* whpo) {
     }
 }
 
+// ------------------------------------------------------------------ internal faults
+
+void THarm_RS::ZapiszBladWewnetrzny(const std::string& opis) {
+    // Uwagi make the output mark the schedule not correct.
+    Uwagi += "<br>Budowę harmonogramu przerwał błąd wewnętrzny: " + opis;
+    CzesciowoUlozony = true;
+    KomentarzH = "ERR! ";
+}
+
 // ------------------------------------------------------------------ validity
 
 bool THarm_RS::SprawdzPoprawnoscRozstawieniaHPol(std::vector<std::string>* teksty) {

@@ -238,12 +238,21 @@ class THarm_RS : public TBazowa {
     bool WstawHProcesForward(THProces* whp, bool ZmianaWariantu);
     bool WstawHProcesBackward(THProces* whp, int32_t DataZakonczenia, bool ZmianaWariantu);
     // One box, when it belongs to the running phase and is not placed or held yet;
-    // the result is whether it met its time window.
-    bool WstawHPoleForward(THPole* whpo, bool ZmianaWariantu);
-    bool WstawHPoleBackward(THPole* whpo, bool ZmianaWariantu);
+    // the result is whether it met its time window. whpo comes back as the box that
+    // stands for it (see WstawDoHarmonogramu).
+    bool WstawHPoleForward(THPole*& whpo, bool ZmianaWariantu);
+    bool WstawHPoleBackward(THPole*& whpo, bool ZmianaWariantu);
     // Bounds the box by its time window and hands it to the box-level placement
-    // (forwards falling back to backwards when the window is missed).
-    DWIE_LICZBY WstawDoHarmonogramu(THPole* whpo, bool test, bool HarmWPrzod, bool zkorektaListyZasobow);
+    // (forwards falling back to backwards when the window is missed). Placing may join
+    // the parts of the box's operation into another box and free whpo: whpo comes back as
+    // the box that was placed in its stead.
+    DWIE_LICZBY WstawDoHarmonogramu(THPole*& whpo, bool test, bool HarmWPrzod, bool zkorektaListyZasobow);
+    // The box-level placement joins the parts of an operation into the last part
+    // (forwards) or the first (backwards) whenever it takes them off again, and goes on
+    // with the box it was given: that box must be the part a join keeps. A box that is not
+    // (an unplaced part with other parts of its operation that can be reset) is joined with
+    // them now; the result is the box to place, whpo itself when no join was needed.
+    THPole* HPoleDoUstawienia(THPole* whpo, bool wPrzod);
     // Earliest start (TBegin) and latest end of the predecessors (TEnd) of a box.
     void UstalMinTRozp(THPole* whpo, bool test, DWIE_LICZBY& w);
     // Latest end of a box allowed by the boxes after it and the due dates.
@@ -261,6 +270,14 @@ class THarm_RS : public TBazowa {
     // schedule; by default it calls ReHarmonogramowanie. Tests may replace it.
     using FunkcjaBudowy = void (*)(THarm_RS& wh, bool ZmianaWariantu);
     static FunkcjaBudowy BudowaHarmonogramu;
+    // Test seam: when set, called at the start of every resource-level allocation of a
+    // box (PrzydzielHPoleDoHStanowisk...), inside its error handling, so that a test can
+    // raise a fault there. Never set outside tests.
+    using FunkcjaPrzydzialu = void (*)(const THarm_RS& wh, const THPole& whpo);
+    static FunkcjaPrzydzialu PrzedPrzydzialem;
+    // An internal fault stopped the build of this schedule: it is marked not correct (a
+    // note naming the fault goes into Uwagi) and partial, and its comment is "ERR! ".
+    void ZapiszBladWewnetrzny(const std::string& opis);
 
    private:
     mutable std::unordered_map<const TGrupaKompetencji*, size_t> indeksGrup_;

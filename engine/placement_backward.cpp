@@ -259,7 +259,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                                 // Joining takes the parts off their resources: their lists are read
                                 // again in this placement, so they are brought up to date now.
                                 std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
-                                whpo->wHProcesu->PolaczHPolaDlaOperacji(op, false);
+                                whpo->wHProcesu->PolaczHPolaDlaOperacji(op, false, whpo);
                                 for (THZasob* z : zasoby) OdswiezZajetosc(z);
                             }
                             pierwsza = true;
@@ -380,7 +380,9 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
             }
             break;
         }
-    } catch (...) {
+    } catch (const BladDanych&) {
+        // A data error ends this placement: the box is not placed. Internal faults go on
+        // to the schedule's handler.
         Log("--------------------------------------------- błąd (WstawHPoleWsteczDoGrupyZasobow Backward)-----------------------------------");
     }
     return r;

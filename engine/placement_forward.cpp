@@ -104,7 +104,7 @@ int64_t THarm_RS::NajwiekszaWydajnosc() {
 
 void THarm_RS::ZdejmijOperacje(THPole* whpo, bool wPrzod, int32_t czas) {
     std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
-    whpo->wHProcesu->PolaczHPolaDlaOperacji(OpTech(whpo), wPrzod);
+    whpo->wHProcesu->PolaczHPolaDlaOperacji(OpTech(whpo), wPrzod, whpo);
     whpo->UstawioneFalseJesliMozliwe(czas);
     UsunNieUstawioneHPola();
     for (THZasob* z : zasoby) OdswiezZajetosc(z);
@@ -563,7 +563,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                 // Joining takes the parts off their resources: their lists are read
                                 // again in this placement, so they are brought up to date now.
                                 std::vector<THZasob*> zasoby = ZasobyOperacji(whpo);
-                                whpo->wHProcesu->PolaczHPolaDlaOperacji(op, true);
+                                whpo->wHProcesu->PolaczHPolaDlaOperacji(op, true, whpo);
                                 for (THZasob* z : zasoby) OdswiezZajetosc(z);
                             }
                         }
@@ -665,7 +665,9 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
             if (os.Stop) break;
             if (!przesuniecie || !udane || minTRozp >= MaxInt) break;  // no progress possible
         }
-    } catch (...) {
+    } catch (const BladDanych&) {
+        // A data error ends this placement: the box is not placed. Internal faults go on
+        // to the schedule's handler.
         Log("--------------------------------------------- błąd (WstawHPoleWPrzodDoGrupyZasobow Forward)-----------------------------------");
     }
     return r;

@@ -12,8 +12,10 @@
 #include "control/controller.h"
 #include "control/globals.h"
 #include "engine/coverage.h"
+#include "engine/faults.h"
 #include "engine/harm.h"
 #include "engine/resources.h"
+#include "model/calendars.h"
 #include "model/production_program.h"
 #include "model/production_system.h"
 

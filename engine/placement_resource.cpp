@@ -1390,14 +1390,18 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
 
 }  // namespace
 
+THarm_RS::FunkcjaPrzydzialu THarm_RS::PrzedPrzydzialem = nullptr;
+
 ResultOf_whpo_tTrwania THarm_RS::PrzydzielHPoleDoHStanowiskForward(THPole* whpo, bool test,
                                                                    bool KorygujListeWybranychWariantow, int32_t od,
                                                                    const THPole_B* whpoB_ogr,
                                                                    const std::vector<THPole_B>*) {
     int32_t ddo = (whpoB_ogr && !KorygujListeWybranychWariantow) ? whpoB_ogr->tRozp : MaxInt;
     try {
+        if (PrzedPrzydzialem) PrzedPrzydzialem(*this, *whpo);
         return Przydziel(this, whpo, test, KorygujListeWybranychWariantow, true, od, ddo);
-    } catch (...) {
+    } catch (const BladDanych&) {
+        // A data error is a failed allocation; internal faults go on to the schedule's handler.
         placement::Log("--------------------------------------------- błąd ----------PHPdHsF-------------------------");
         MapaTerminow.reset();
         ResultOf_whpo_tTrwania r;
@@ -1412,8 +1416,10 @@ ResultOf_whpo_tTrwania THarm_RS::PrzydzielHPoleDoHStanowiskBackward(THPole* whpo
                                                                     const std::vector<THPole_B>*) {
     int32_t od = (whpoB_ogr && !KorygujListeWybranychWariantow) ? whpoB_ogr->tZak : 0;
     try {
+        if (PrzedPrzydzialem) PrzedPrzydzialem(*this, *whpo);
         return Przydziel(this, whpo, test, KorygujListeWybranychWariantow, false, od, ddo);
-    } catch (...) {
+    } catch (const BladDanych&) {
+        // A data error is a failed allocation; internal faults go on to the schedule's handler.
         placement::Log("--------------------------------------------- błąd ----------PHPdHsB-------------------------");
         MapaTerminow.reset();
         ResultOf_whpo_tTrwania r;

@@ -6,6 +6,7 @@
 
 #include "control/controller.h"
 #include "control/globals.h"
+#include "engine/faults.h"
 #include "engine/harm.h"
 #include "engine/resources.h"
 #include "knowledge/events.h"
@@ -304,25 +305,33 @@ THPole* THProces::HPoleOstatnieWOperacji(THPole* whpo) const {
     return ListaHPol[i].get();
 }
 
-THPole* THProces::PolaczHPolaDlaOperacji(const TOperacjaTech* wo, bool byloForward) {
+THPole* THProces::HPoleZostajacePoPolaczeniu(const TOperacjaTech* wo, bool byloForward) const {
     auto nalezy = [&](const THPole* p) { return p->wOperacjiZ && p->wOperacjiZ->wOperacjiTech == wo; };
-    int n = static_cast<int>(ListaHPol.size());
-    int f = -1;
+    const int n = static_cast<int>(ListaHPol.size());
     if (byloForward) {
         for (int i = n - 1; i >= 0; --i)
-            if (nalezy(ListaHPol[i].get())) { f = i; break; }
+            if (nalezy(ListaHPol[i].get())) return ListaHPol[i].get();
     } else {
         for (int i = 0; i < n; ++i)
-            if (nalezy(ListaHPol[i].get())) { f = i; break; }
+            if (nalezy(ListaHPol[i].get())) return ListaHPol[i].get();
     }
-    if (f < 0) return nullptr;
-    THPole* znalezione = ListaHPol[f].get();
+    return nullptr;
+}
+
+THPole* THProces::PolaczHPolaDlaOperacji(const TOperacjaTech* wo, bool byloForward, const THPole* zachowaj) {
+    auto nalezy = [&](const THPole* p) { return p->wOperacjiZ && p->wOperacjiZ->wOperacjiTech == wo; };
+    THPole* znalezione = HPoleZostajacePoPolaczeniu(wo, byloForward);
+    if (!znalezione) return nullptr;
     auto polacz = [&](int i) -> bool {
         THPole* p = ListaHPol[i].get();
         if (!nalezy(p) || p == znalezione) return false;
         bool a = p->UstawioneFalseJesliMozliwe(0);
         bool b = znalezione->UstawioneFalseJesliMozliwe(0);
         if (!(a && b)) return false;
+        // The caller goes on with this box after the join: freeing it would leave the
+        // caller on freed memory.
+        if (p == zachowaj)
+            throw BladWewnetrzny("łączenie części operacji " + wo->Id + " zwolniłoby pole, na którym trwa praca");
         p->Zakonczone = false;
         znalezione->Zakonczone = false;
         if (wh) wh->UsunNieUstawioneHPola();

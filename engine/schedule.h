@@ -192,8 +192,14 @@ class THProces {
     static int32_t TZakonczeniaZazOperacji(const THPole* P, const THPole* N);
     // Sum of the cost (Koszt) of the chosen variants of the boxes.
     int32_t Koszt() const;
-    // Joins the parts of technological operation wo before it is placed again.
-    THPole* PolaczHPolaDlaOperacji(const class TOperacjaTech* wo, bool byloForward);
+    // Joins the parts of technological operation wo before it is placed again: into its
+    // last box (byloForward) or its first, which is returned; the other parts that can be
+    // reset are freed. A caller that goes on with a box of wo names it in `zachowaj`: a join
+    // that would free that box throws BladWewnetrzny (engine/faults.h) instead.
+    THPole* PolaczHPolaDlaOperacji(const class TOperacjaTech* wo, bool byloForward,
+                                   const THPole* zachowaj = nullptr);
+    // The box of operation wo that a join in that direction keeps (nullptr without one).
+    THPole* HPoleZostajacePoPolaczeniu(const class TOperacjaTech* wo, bool byloForward) const;
     // Over the parts of whpo's operation in process order: the time at
     // which IleTj units of processing are done (-1 without parts), and the processing
     // done before DoTerminu. (engine/placement_backward.cpp)

@@ -13,6 +13,7 @@
 #include "knowledge/criteria.h"
 #include "knowledge/history.h"
 #include "knowledge/indicators.h"
+#include "model/calendars.h"
 #include "model/production_program.h"
 #include "model/production_system.h"
 
@@ -408,18 +409,41 @@ void TBazaAlgorytmow::TworzenieListyAlgorytmow() {
 }
 
 namespace {
-// Runs one algorithm on wh, swallowing its errors; a schedule the algorithm did not keep
-// is taken off the history's working list before it is freed.
+// Runs one algorithm on wh. This is the one handler of a schedule's faults. A data error
+// that leaves the algorithm (the build pass ends silently on its own) drops the schedule.
+// Any other exception is an internal fault that stopped this schedule's build: the
+// schedule is kept with what was placed, marked (THarm_RS::ZapiszBladWewnetrzny) and
+// evaluated as far as that still goes, so that the host sees it with its note; the run
+// goes on with the next algorithm. A schedule the algorithm did not keep is taken off the
+// history's working list before it is freed.
 void UruchomAlgorytm(TAlgorytm& a, std::unique_ptr<THarm_RS> wh, std::vector<std::unique_ptr<THarm_RS>>& tl) {
+    auto& t2 = Historia().ListaHarmonogramowTymczasowa2;
+    auto zachowaj = [&](const char* opis) noexcept {
+        if (!wh) return;
+        try {
+            wh->ZapiszBladWewnetrzny(opis);
+            if (std::find(t2.begin(), t2.end(), wh.get()) == t2.end()) {
+                try {
+                    a.WspolnaProcedura(*wh);
+                } catch (...) {
+                    // The evaluation of a broken schedule may fail too: the note says why.
+                }
+            }
+            tl.push_back(std::move(wh));
+        } catch (...) {
+            // Not even the note could be written: the schedule is dropped.
+        }
+    };
     try {
         a.Harmonogramowanie(wh, tl);
+    } catch (const BladDanych&) {
+        // dropped (interactive mode shows the current activity text)
+    } catch (const std::exception& e) {
+        zachowaj(e.what());
     } catch (...) {
-        // swallowed (interactive mode shows the current activity text)
+        zachowaj("nieznany wyjątek");
     }
-    if (wh) {
-        auto& t2 = Historia().ListaHarmonogramowTymczasowa2;
-        t2.erase(std::remove(t2.begin(), t2.end(), wh.get()), t2.end());
-    }
+    if (wh) t2.erase(std::remove(t2.begin(), t2.end(), wh.get()), t2.end());
 }
 }  // namespace
 

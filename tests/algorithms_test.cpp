@@ -9,6 +9,7 @@
 
 #include "knowledge/md5.h"
 #include "knowledge_test_model.h"
+#include "model/calendars.h"
 
 namespace zorv {
 namespace {
@@ -396,15 +397,20 @@ class AlgorithmsGeneration : public Algorithms {
         m->Zlecenie({krotki}, 0, 10);
         THarm_RS::BudowaHarmonogramu = [](THarm_RS& wh, bool zmianaWariantu) {
             wywolania.push_back({Kolejnosc(wh), zmianaWariantu});
-            if (rzuc > 0 && --rzuc == 0) throw std::runtime_error("build failed");
+            if (rzuc > 0 && --rzuc == 0) {
+                if (rzucDane) throw BladDanych("brak kalendarza");
+                throw std::runtime_error("build failed");
+            }
             testmodel::UlozKolejno(wh);
             if (zatrzymaj) OS().Stop = true;
         };
         rzuc = 0;
+        rzucDane = false;
         zatrzymaj = false;
     }
     static inline std::vector<std::pair<std::vector<std::string>, bool>> wywolania;
     static inline int rzuc = 0;
+    static inline bool rzucDane = false;
     static inline bool zatrzymaj = false;
 };
 
@@ -457,16 +463,40 @@ TEST_F(AlgorithmsGeneration, StopEndsTheRunAfterTheCurrentAlgorithm) {
     EXPECT_EQ(Historia().WyswietlanyHarmonogram, Historia().BLH[0].get());
 }
 
-TEST_F(AlgorithmsGeneration, AnErrorInsideOneAlgorithmIsSwallowed) {
+// A data error that leaves one algorithm's build drops that schedule only.
+TEST_F(AlgorithmsGeneration, ADataErrorInsideOneAlgorithmDropsItsSchedule) {
     OS().UstawieniaINI.Algorithm_List = true;
     OS().UstawieniaINI.Algorithm_EDD = true;
     rzuc = 1;  // the first build fails
+    rzucDane = true;
     BazaAlgorytmow().TworzenieListyAlgorytmow();
     BazaAlgorytmow().HarmonogramowanieZCreate();
     ASSERT_EQ(Historia().BLH.size(), 1u);
     EXPECT_EQ(Historia().BLH[0]->NazwaAlgorytmu, "EDD");
     EXPECT_EQ(Historia().BLH[0]->Nr, 1);
     EXPECT_EQ(Historia().ListaHarmonogramowTymczasowa2, std::vector<THarm_RS*>{Historia().BLH[0].get()});
+}
+
+// Any other error is an internal fault: the schedule is kept, evaluated, numbered and on
+// the working list like the others, partial and with a note that names the fault.
+TEST_F(AlgorithmsGeneration, AnInternalErrorInsideOneAlgorithmKeepsItsScheduleWithANote) {
+    OS().UstawieniaINI.Algorithm_List = true;
+    OS().UstawieniaINI.Algorithm_EDD = true;
+    rzuc = 1;
+    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().HarmonogramowanieZCreate();
+    THistoriaRS& h = Historia();
+    ASSERT_EQ(h.BLH.size(), 2u);
+    EXPECT_EQ(h.BLH[0]->NazwaAlgorytmu, "List");
+    EXPECT_EQ(h.BLH[0]->Uwagi, "<br>Budowę harmonogramu przerwał błąd wewnętrzny: build failed");
+    EXPECT_TRUE(h.BLH[0]->CzesciowoUlozony);
+    EXPECT_EQ(h.BLH[0]->KomentarzH, "ERR! ");
+    EXPECT_EQ(h.BLH[0]->MD5str.size(), 32u);
+    EXPECT_EQ(h.BLH[1]->NazwaAlgorytmu, "EDD");
+    EXPECT_EQ(h.BLH[1]->Uwagi, "");
+    EXPECT_FALSE(h.BLH[1]->CzesciowoUlozony);
+    EXPECT_EQ(h.BLH[1]->Nr, 2);
+    EXPECT_EQ(h.ListaHarmonogramowTymczasowa2, (std::vector<THarm_RS*>{h.BLH[0].get(), h.BLH[1].get()}));
 }
 
 TEST_F(AlgorithmsGeneration, SearchingAlgorithmsSayTheyAreNotAvailable) {
