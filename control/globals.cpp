@@ -1,6 +1,8 @@
 #include "control/globals.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <stdexcept>
 
@@ -19,6 +21,20 @@ namespace zorv {
 
 namespace {
 std::unique_ptr<Globals> g_globals;
+std::optional<unsigned long long> g_startSeed;
+
+// The start seed: the one set in code, else ZORV_SEED when it holds a whole decimal number,
+// else the clock.
+unsigned long long StartSeed() {
+    if (g_startSeed) return *g_startSeed;
+    if (const char* env = std::getenv("ZORV_SEED")) {
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long v = std::strtoull(env, &end, 10);
+        if (*env && end && *end == 0 && errno == 0) return v;
+    }
+    return static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
+}
 std::mt19937_64& Rng() {
     static std::mt19937_64 rng(
         static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -45,7 +61,7 @@ Globals::~Globals() {
 
 void InitLibrary() {
     if (g_globals) ShutdownLibrary();
-    RandomSeed(static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
+    RandomSeed(StartSeed());
     g_globals = std::make_unique<Globals>();
     g_globals->TrybBiblioteki = true;
     g_globals->os = std::make_unique<O_S>();
@@ -80,5 +96,7 @@ int Random(int n) {
 }
 
 void RandomSeed(unsigned long long seed) { Rng().seed(seed); }
+
+void SetStartSeed(std::optional<unsigned long long> seed) { g_startSeed = seed; }
 
 }  // namespace zorv
