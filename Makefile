@@ -64,11 +64,12 @@ bench-rules: deps
 	  --rules $(BENCH_RULES) $(foreach i,$(BENCH_INSTANCES),$(BENCH_BUILD)/data/$(i).json)
 
 # Fuzzing (not part of `make test`): the libFuzzer harnesses of fuzz/ (clang, ASan + UBSan),
-# each run for FUZZ_SECONDS seconds in one process, one after the other, from the seed corpus
-# that fuzz/make_corpus.py cuts from the examples and test data. FUZZ_HARNESSES narrows the run
-# (e.g. FUZZ_HARNESSES="input params"); FUZZ_FLAGS adds libFuzzer options. What a run learns
-# stays in $(FUZZ_BUILD)/work/NAME; crash inputs go to $(FUZZ_BUILD)/artifacts/NAME/. The target
-# fails when a harness found a fault. `make fuzz-triage FUZZ_HARNESS=input FUZZ_INPUT=crash-...`
+# one after the other, each for FUZZ_SECONDS seconds from the seed corpus that
+# fuzz/make_corpus.py cuts from the examples and test data. Each runs one worker process at a
+# time (-fork=1) that is restarted after a crash, so a known fault does not end the run; every
+# crash input goes to $(FUZZ_BUILD)/artifacts/NAME/. FUZZ_HARNESSES narrows the run (e.g.
+# FUZZ_HARNESSES="input params"); FUZZ_FLAGS adds libFuzzer options. What a run learns stays
+# in $(FUZZ_BUILD)/work/NAME. The target fails when a harness left a new crash input. `make fuzz-triage FUZZ_HARNESS=input FUZZ_INPUT=crash-...`
 # replays one input in a build without UBSan's vptr check, so ASan prints its full report.
 FUZZ_BUILD     ?= build-fuzz
 FUZZ_SECONDS   ?= 60
@@ -78,7 +79,8 @@ FUZZ_HARNESS   ?= input
 FUZZ_INPUT     ?=
 FUZZ_PACKAGES  := $(filter-out libgtest-dev libgmock-dev libbenchmark-dev,$(PACKAGES)) clang libclang-rt-14-dev
 FUZZ_CONFIGURE := -DZORV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g"
-FUZZ_OPTIONS   := -dict=fuzz/zorv.dict -timeout=10 -rss_limit_mb=4096 -max_len=131072 -print_final_stats=1
+FUZZ_OPTIONS   := -dict=fuzz/zorv.dict -timeout=10 -rss_limit_mb=4096 -max_len=131072 -print_final_stats=1 \
+                  -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
 
 deps-fuzz:
 	@missing=""; for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
@@ -96,9 +98,11 @@ fuzz: deps-fuzz
 	for h in $(if $(FUZZ_HARNESSES),$(FUZZ_HARNESSES),$$(cat $(FUZZ_BUILD)/fuzzers.txt)); do \
 	  mkdir -p $(FUZZ_BUILD)/work/$$h $(FUZZ_BUILD)/artifacts/$$h $(FUZZ_BUILD)/corpus/$$h; \
 	  echo "== fuzz_$$h: $(FUZZ_SECONDS) s"; \
+	  before=$$(ls $(FUZZ_BUILD)/artifacts/$$h | wc -l); \
 	  ./$(FUZZ_BUILD)/fuzz/fuzz_$$h $(FUZZ_BUILD)/work/$$h $(FUZZ_BUILD)/corpus/$$h $(FUZZ_OPTIONS) \
-	    -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$h/ $(FUZZ_FLAGS) \
-	    || { status=1; echo "== fuzz_$$h found a fault: see $(FUZZ_BUILD)/artifacts/$$h/"; }; \
+	    -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$h/ $(FUZZ_FLAGS) || status=1; \
+	  after=$$(ls $(FUZZ_BUILD)/artifacts/$$h | wc -l); \
+	  [ $$after -eq $$before ] || { status=1; echo "== fuzz_$$h: $$((after - before)) new crash inputs in $(FUZZ_BUILD)/artifacts/$$h/"; }; \
 	done; exit $$status
 
 fuzz-triage: deps-fuzz
