@@ -78,7 +78,7 @@ FUZZ_FLAGS     ?=
 FUZZ_HARNESS   ?= input
 FUZZ_INPUT     ?=
 FUZZ_PACKAGES  := $(filter-out libgtest-dev libgmock-dev libbenchmark-dev,$(PACKAGES)) clang libclang-rt-14-dev
-FUZZ_CONFIGURE := -DZORV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g"
+FUZZ_CONFIGURE := -DZORV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O1
 FUZZ_OPTIONS   := -dict=fuzz/zorv.dict -timeout=10 -rss_limit_mb=4096 -max_len=131072 -print_final_stats=1 \
                   -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
 
