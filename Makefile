@@ -8,7 +8,7 @@ JOBS       ?= 2
 PACKAGES   := cmake g++ make pkg-config nlohmann-json3-dev libpugixml-dev libssl-dev \
               libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3 xz-utils
 
-.PHONY: all deps build test demo bench bench-rules clean
+.PHONY: all deps build test demo bench bench-rules clean deps-fuzz fuzz fuzz-triage
 
 all: build
 
@@ -63,5 +63,52 @@ bench-rules: deps
 	./$(BENCH_BUILD)/bench/rules_table --best bench/data/best_known.json --minutes $(BENCH_MINUTES) \
 	  --rules $(BENCH_RULES) $(foreach i,$(BENCH_INSTANCES),$(BENCH_BUILD)/data/$(i).json)
 
+# Fuzzing (not part of `make test`): the libFuzzer harnesses of fuzz/ (clang, ASan + UBSan),
+# one after the other, each for FUZZ_SECONDS seconds from the seed corpus that
+# fuzz/make_corpus.py cuts from the examples and test data. Each runs one worker process at a
+# time (-fork=1) that is restarted after a crash, so a known fault does not end the run; every
+# crash input goes to $(FUZZ_BUILD)/artifacts/NAME/. FUZZ_HARNESSES narrows the run (e.g.
+# FUZZ_HARNESSES="input params"); FUZZ_FLAGS adds libFuzzer options. What a run learns stays
+# in $(FUZZ_BUILD)/work/NAME. The target fails when a harness left a new crash input. `make fuzz-triage FUZZ_HARNESS=input FUZZ_INPUT=crash-...`
+# replays one input in a build without UBSan's vptr check, so ASan prints its full report.
+FUZZ_BUILD     ?= build-fuzz
+FUZZ_SECONDS   ?= 60
+FUZZ_HARNESSES ?=
+FUZZ_FLAGS     ?=
+FUZZ_HARNESS   ?= input
+FUZZ_INPUT     ?=
+FUZZ_PACKAGES  := $(filter-out libgtest-dev libgmock-dev libbenchmark-dev,$(PACKAGES)) clang libclang-rt-14-dev
+FUZZ_CONFIGURE := -DZORV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-O1
+FUZZ_OPTIONS   := -dict=fuzz/zorv.dict -timeout=10 -rss_limit_mb=4096 -max_len=131072 -print_final_stats=1 \
+                  -fork=1 -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1
+
+deps-fuzz:
+	@missing=""; for p in $(FUZZ_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:$$missing"; \
+	  SUDO=""; [ "$$(id -u)" -ne 0 ] && SUDO=sudo; \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	fi
+
+fuzz: deps-fuzz
+	cmake -S . -B $(FUZZ_BUILD) $(FUZZ_CONFIGURE) >/dev/null
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzzers
+	python3 fuzz/make_corpus.py . $(FUZZ_BUILD)/corpus
+	@status=0; \
+	for h in $(if $(FUZZ_HARNESSES),$(FUZZ_HARNESSES),$$(cat $(FUZZ_BUILD)/fuzzers.txt)); do \
+	  mkdir -p $(FUZZ_BUILD)/work/$$h $(FUZZ_BUILD)/artifacts/$$h $(FUZZ_BUILD)/corpus/$$h; \
+	  echo "== fuzz_$$h: $(FUZZ_SECONDS) s"; \
+	  before=$$(ls $(FUZZ_BUILD)/artifacts/$$h | wc -l); \
+	  ./$(FUZZ_BUILD)/fuzz/fuzz_$$h $(FUZZ_BUILD)/work/$$h $(FUZZ_BUILD)/corpus/$$h $(FUZZ_OPTIONS) \
+	    -max_total_time=$(FUZZ_SECONDS) -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$h/ $(FUZZ_FLAGS) || status=1; \
+	  after=$$(ls $(FUZZ_BUILD)/artifacts/$$h | wc -l); \
+	  [ $$after -eq $$before ] || { status=1; echo "== fuzz_$$h: $$((after - before)) new crash inputs in $(FUZZ_BUILD)/artifacts/$$h/"; }; \
+	done; exit $$status
+
+fuzz-triage: deps-fuzz
+	cmake -S . -B $(FUZZ_BUILD)-triage $(FUZZ_CONFIGURE) -DZORV_FUZZ_TRIAGE=ON >/dev/null
+	cmake --build $(FUZZ_BUILD)-triage -j$(JOBS) --target fuzz_$(FUZZ_HARNESS)
+	$(if $(FUZZ_INPUT),./$(FUZZ_BUILD)-triage/fuzz/fuzz_$(FUZZ_HARNESS) $(FUZZ_INPUT))
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)-triage

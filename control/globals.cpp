@@ -1,6 +1,8 @@
 #include "control/globals.h"
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <stdexcept>
 
@@ -29,6 +31,20 @@ union GlobalsSlot {
 };
 constinit GlobalsSlot g_slot;
 
+std::optional<unsigned long long> g_startSeed;
+
+// The start seed: the one set in code, else ZORV_SEED when it holds a whole decimal number,
+// else the clock.
+unsigned long long StartSeed() {
+    if (g_startSeed) return *g_startSeed;
+    if (const char* env = std::getenv("ZORV_SEED")) {
+        char* end = nullptr;
+        errno = 0;
+        unsigned long long v = std::strtoull(env, &end, 10);
+        if (*env && end && *end == 0 && errno == 0) return v;
+    }
+    return static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
+}
 std::mt19937_64& Rng() {
     static std::mt19937_64 rng(
         static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
@@ -55,7 +71,7 @@ Globals::~Globals() {
 
 void InitLibrary() {
     if (g_slot.p) ShutdownLibrary();
-    RandomSeed(static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
+    RandomSeed(StartSeed());
     g_slot.p = std::make_unique<Globals>();
     g_slot.p->TrybBiblioteki = true;
     g_slot.p->os = std::make_unique<O_S>();
@@ -95,5 +111,7 @@ int Random(int n) {
 }
 
 void RandomSeed(unsigned long long seed) { Rng().seed(seed); }
+
+void SetStartSeed(std::optional<unsigned long long> seed) { g_startSeed = seed; }
 
 }  // namespace zorv

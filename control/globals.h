@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 namespace zorv {
 
@@ -37,8 +38,13 @@ struct Globals {
 
 // Creates the process-wide objects in load order (controller, then calendar base,
 // production system, production program, history, algorithm base, ant buffer, reaction
-// base, criteria base, event table) and reads the owner settings. Safe to call again:
-// a second call first shuts the previous state down.
+// base, criteria base, event table), reads the owner settings and seeds the generator
+// (see SetStartSeed). Safe to call again: a second call first shuts the previous state
+// down, so InitLibrary is also the reset to the state right after loading. Every
+// process-wide object is created anew: no input record, model, schedule, note, parameter,
+// weight or time limit of earlier calls survives it. Apart from these objects the library
+// keeps only the generator (reseeded here) and the dialog layer (stateless when headless).
+// The fuzz harnesses call it before every execution so that each input runs alone.
 void InitLibrary();
 // Frees every process-wide object; afterwards LibraryInitialised() is false and
 // InitLibrary may build a fresh state. Does nothing when nothing is loaded.
@@ -58,9 +64,16 @@ TBazaReakcji& BazaReakcji();
 TBaza_Kryteriow& BazaKryteriow();
 TTablicaZdarzen& TablicaZdarzen();
 
-// Process-wide pseudo-random generator, seeded from the clock at load.
-// Random(n) is uniform in 0 .. n-1 (0 when n <= 0).
+// Process-wide pseudo-random generator, seeded by InitLibrary (from the clock unless a start
+// seed is set). Random(n) is uniform in 0 .. n-1 (0 when n <= 0).
 int Random(int n);
 void RandomSeed(unsigned long long seed);
+
+// Seed hook: with a start seed set, every later InitLibrary seeds the generator with it
+// instead of the clock, so that a run replays exactly (the pseudo-random rule picks the same
+// orders). std::nullopt returns to the clock. When no start seed is set in code, the
+// environment variable ZORV_SEED (a decimal number) read by InitLibrary does the same; it
+// lets a finding replay through the shared library or the CLI.
+void SetStartSeed(std::optional<unsigned long long> seed);
 
 }  // namespace zorv
