@@ -110,8 +110,9 @@ TEST_F(EngineFaults, FuzzFindingsGiveFeasibleSchedules) {
                 const char kod = z->wZleceniaP->StrategiaHarm == "Backward" ? 'd' : 'g';
                 for (const auto& p : z->ListaHProcesow)
                     for (size_t i = 0; i + 1 < p->ListaHPol.size(); ++i)
-                        if (p->ListaHPol[i + 1]->wOperacjiZ != p->ListaHPol[i]->wOperacjiZ)
+                        if (p->ListaHPol[i + 1]->wOperacjiZ != p->ListaHPol[i]->wOperacjiZ) {
                             EXPECT_EQ(p->ListaHPol[i]->MetodaHarm, kod) << i;
+                        }
             }
         }
         auto we = json::CzytajDaneWejsciowe(Plik(plik));
@@ -160,7 +161,9 @@ TEST_F(SplitParts, APartIsJoinedBeforeItIsPlaced) {
         // Backwards the second part is handed over (after the next operation is placed),
         // forwards the first one.
         THPole* nastepna = p->ListaHPol[2].get();
-        if (!wPrzod) ASSERT_TRUE(wh->WstawHPoleBackward(nastepna, false));
+        if (!wPrzod) {
+            ASSERT_TRUE(wh->WstawHPoleBackward(nastepna, false));
+        }
         THPole* b = wPrzod ? pierwsza : druga;
         const bool ok = wPrzod ? wh->WstawHPoleForward(b, false) : wh->WstawHPoleBackward(b, false);
         EXPECT_TRUE(ok);
@@ -169,7 +172,9 @@ TEST_F(SplitParts, APartIsJoinedBeforeItIsPlaced) {
         EXPECT_EQ(p->ListaHPol[0].get(), b);
         EXPECT_TRUE(b->Ustawione);
         EXPECT_EQ(b->tZak - b->ustalonyTRozp, 10);
-        if (!wPrzod) EXPECT_EQ(b->tZak, nastepna->ustalonyTRozp);
+        if (!wPrzod) {
+            EXPECT_EQ(b->tZak, nastepna->ustalonyTRozp);
+        }
         EXPECT_EQ(WiszaceOdwolania(*wh), std::vector<std::string>{});
     }
 }
