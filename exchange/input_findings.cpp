@@ -32,6 +32,13 @@ std::vector<OkresPracy> OkresyPracy(const TZasobKal& k) {
 
 int32_t PojemnoscZasobu(const TZasobKal& k) { return k.Pojemnosc < 1 ? 1 : k.Pojemnosc; }
 
+int32_t NajmniejZasobowGrupy(const TGrupa& g) {
+    std::unordered_set<int32_t> ids;
+    for (const auto& z : ItemsOf(g.Zasoby)) ids.insert(z->Id);
+    const int32_t n = std::max<int32_t>(1, static_cast<int32_t>(ids.size()));
+    return std::clamp<int32_t>(g.Min, 1, n);
+}
+
 namespace {
 
 std::string Lower(std::string_view s) {
@@ -428,6 +435,10 @@ private:
                                 (main ? "it counts as 0" : "the workstation's time counts instead"));
                     if (r->GrupaZalezna) stack.push_back({r->GrupaZalezna.get(), false});
                 }
+                if (NajmniejZasobowGrupy(*g) < g->Min)
+                    Add("operation " + S(o.Id) + ", group " + S(g->Id) + ": Min " + S(g->Min) +
+                        " is more than the group's " + S(static_cast<int64_t>(ItemsOf(g->Zasoby).size())) +
+                        " resources: " + S(NajmniejZasobowGrupy(*g)) + " counts instead");
             }
         }
     }

@@ -44,6 +44,10 @@ std::vector<OkresPracy> OkresyPracy(const TZasobKal& k);
 
 // The capacity of a calendar record as the engine uses it (below 1 counts as 1).
 int32_t PojemnoscZasobu(const TZasobKal& k);
+// How many resources of a group an operation takes at least: Min, at least 1 and at most
+// the number of distinct resources the group lists. A group cannot take one resource twice
+// (its output names each resource once), so a larger Min could never be met.
+int32_t NajmniejZasobowGrupy(const TGrupa& g);
 
 // The valid values of an order's direction (Strategia).
 inline constexpr const char* kStrategie[] = {"Forward", "Backward"};

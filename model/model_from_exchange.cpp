@@ -126,7 +126,7 @@ void ImportGrupyDodatkowej(TOperacjaTech* op, const TGrupa& grupa, bool zalezna,
 
         // item 8: the worker's membership, and the operation's requirement on the first
         TKompetencja* komp = pr->DodajKompetencje(pr, gk, 1);
-        komp->LiczbaLubPriorytetMin = CoNajmniej1(g.Min);
+        komp->LiczbaLubPriorytetMin = NajmniejZasobowGrupy(g);
         komp->LiczbaLubPriorytetMax = CoNajmniej1(g.Max);
         komp->ZamianaZasobow = g.Zamienne;
         komp->tWlasny = z.Czas;
@@ -137,7 +137,7 @@ void ImportGrupyDodatkowej(TOperacjaTech* op, const TGrupa& grupa, bool zalezna,
         if (i == 0) {
             TKompetencja* wym = op->DodajKompetencje(pr, gk, 1, CoNajmniej1(g.Max), z.Czas, z.CzasTpz, 0);
             wym->LiczbaLubPriorytet = 1;
-            wym->LiczbaLubPriorytetMin = CoNajmniej1(g.Min);
+            wym->LiczbaLubPriorytetMin = NajmniejZasobowGrupy(g);
             wym->ZamianaZasobow = g.Zamienne;
             wym->WydajnoscAuto = g.WydajnoscAuto;
             listaZaleznych = wym;
@@ -260,7 +260,7 @@ void TSystemProdukcyjny::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane) {
                         continue;
                     }
                     // the main group: one variant per workstation
-                    op->LiczbaZasobowMin = CoNajmniej1(g.Min);
+                    op->LiczbaZasobowMin = NajmniejZasobowGrupy(g);
                     op->LiczbaZasobowMax = CoNajmniej1(g.Max);
                     op->ZamianaZasobow = g.Zamienne;
                     op->WydajnoscAuto = g.WydajnoscAuto;
