@@ -21,16 +21,12 @@
 #include "knowledge_test_model.h"
 #include "model/production_program.h"
 #include "model/production_system.h"
+#include "tests/test_documents.h"
 
 namespace zorv {
 namespace {
 
-std::string Plik(const std::string& nazwa) {
-    std::ifstream f(std::string(ZORV_TEST_DATA) + "/" + nazwa, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test_documents::Plik;
 
 // Everything wrong with a schedule: boxes not placed, a resource over its capacity at
 // some moment, a box starting before its predecessor releases it or before its order
@@ -169,7 +165,6 @@ TEST_F(BuildPass, TenRulesOnFt06AreCompleteAndFeasible) {
         EXPECT_EQ(cmax, it->second);
     }
 }
-
 
 // Every rule builds a feasible schedule of a flexible job shop and of a plant with
 // shifts, efficiencies, alternatives, workers, setups, planned operations and backward

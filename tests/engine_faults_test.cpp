@@ -26,16 +26,12 @@
 #include "knowledge/history.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
+#include "tests/test_documents.h"
 
 namespace zorv {
 namespace {
 
-std::string Plik(const std::string& nazwa) {
-    std::ifstream f(std::string(ZORV_TEST_DATA) + "/" + nazwa, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test_documents::Plik;
 
 // Every box a schedule refers to outside its processes (the insertion order, the
 // resources' lists, the supplements) is one of its live boxes.

@@ -19,28 +19,13 @@
 #include "exchange/json_form.h"
 #include "exchange/output.h"
 #include "exchange/records.h"
+#include "tests/test_documents.h"
 
 namespace zorv {
 namespace {
 
-template <class T>
-TSTObjectList<T>& L(List<T>& l) {
-    if (!l) l = std::make_unique<TSTObjectList<T>>();
-    return *l;
-}
-
-TGrupa* Group(TOperacja* op, int32_t id, std::initializer_list<std::pair<int32_t, int32_t>> resTime, int32_t tpz = 0) {
-    TGrupa* g = L(op->GrupyZasobow).Add();
-    g->Id = id;
-    g->Min = g->Max = 1;
-    for (auto [res, t] : resTime) {
-        TZasob* z = L(g->Zasoby).Add();
-        z->Id = res;
-        z->Czas = t;
-        z->CzasTpz = tpz;
-    }
-    return g;
-}
+using test_documents::L;
+using test_documents::Group;
 
 TOperacja* Op(TZlecenie* z, int32_t id, bool divisible = false) {
     TOperacja* o = L(z->OperacjeDoPlanowania).Add();

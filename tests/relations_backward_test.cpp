@@ -18,15 +18,12 @@
 #include "exchange/output.h"
 #include "knowledge/history.h"
 #include "model/production_program.h"
+#include "tests/test_documents.h"
 
 namespace zorv {
 namespace {
 
-template <class T>
-TSTObjectList<T>& L(List<T>& l) {
-    if (!l) l = std::make_unique<TSTObjectList<T>>();
-    return *l;
-}
+using test_documents::L;
 
 // How the order is placed.
 enum class Droga {
