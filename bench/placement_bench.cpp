@@ -30,7 +30,7 @@
 
 #include "control/controller.h"
 #include "control/globals.h"
-#include "control/settings.h"
+#include "util/settings.h"
 #include "engine/harm.h"
 #include "exchange/intake.h"
 #include "knowledge/history.h"

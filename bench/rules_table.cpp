@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "control/text.h"
+#include "util/text.h"
 #include "exchange/feasibility.h"
 #include "exchange/json_form.h"
 #include "exchange/records.h"

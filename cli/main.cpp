@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "control/text.h"
+#include "util/text.h"
 #include "control/version.h"
 #include "exchange/feasibility.h"
 #include "exchange/input_findings.h"

@@ -38,19 +38,6 @@ void O_S::SetCzasZero(DateTime dt) { czas_zero = DropMilliseconds(dt); }
 
 void O_S::SetJednostkaCzasu(const J_C& u) { jedn_czasu = u; }
 
-DateTime O_S::IncJednostkeCzasu(DateTime dt, int32_t liczba) const {
-    return zorv::IncJednostkeCzasu(jedn_czasu, dt, liczba);
-}
-
-double O_S::JednostekCzasuBetween(DateTime dtBazowa, DateTime data) const {
-    return zorv::JednostekCzasuBetween(jedn_czasu, dtBazowa, data);
-}
-
-int32_t O_S::DTToInt(DateTime dt) const {
-    double v = JednostekCzasuBetween(czas_zero, dt);
-    if (dt < czas_zero) v = -v;
-    return Clamp32(TruncI(v));
-}
 
 // ---------------------------------------------------------------- run log
 
@@ -60,11 +47,13 @@ std::string O_S::Stamp(DateTime now, DateTime from) {
 
 void O_S::LogAddText(const std::string& s) {
     if (!Log_Rejestracja) return;
+    std::lock_guard<std::recursive_mutex> lock(obsluga_);
     Log.push_back(s);
 }
 
 void O_S::LogAddTime(const std::string& s) {
     if (!Log_Rejestracja) return;
+    std::lock_guard<std::recursive_mutex> lock(obsluga_);
     // One reading of the clock: the stamp and the new LogDT are the same instant.
     DateTime now = Clock();
     Log.push_back(Stamp(now, LogDT) + ")   " + s);
@@ -73,6 +62,7 @@ void O_S::LogAddTime(const std::string& s) {
 
 void O_S::LogAddTime_2(const std::vector<std::string>& lines) {
     if (!Log_Rejestracja) return;
+    std::lock_guard<std::recursive_mutex> lock(obsluga_);
     DateTime now = Clock();
     Log.push_back(Stamp(now, LogDT) + "):");
     for (const auto& l : lines) Log.push_back(l);
@@ -81,18 +71,33 @@ void O_S::LogAddTime_2(const std::vector<std::string>& lines) {
 
 void O_S::LogAddRoznica(DateTime dt0, const std::string& s) {
     if (!Log_Rejestracja) return;
+    std::lock_guard<std::recursive_mutex> lock(obsluga_);
     Log.push_back(Stamp(Clock(), dt0) + ") - " + s);
 }
 
 void O_S::LogSetDTNow() {
     if (!Log_Rejestracja) return;
+    std::lock_guard<std::recursive_mutex> lock(obsluga_);
     LogDT = Clock();
 }
 
 // ---------------------------------------------------------------- stop timer
 
+void O_S::PunktKontrolny() { ProcessMessages(); }
+
+void O_S::Postep(const std::string& co) {
+    std::lock_guard<std::recursive_mutex> lock(obsluga_);
+    CoJestTerazWykonywane = co;
+}
+
+void O_S::PostepSzczegoly(const std::string& co) {
+    std::lock_guard<std::recursive_mutex> lock(obsluga_);
+    CoJestTerazWykonywane_szczegoly = co;
+}
+
 void O_S::ProcessMessages() {
     if (!stopTimerEnabled) return;
+    std::lock_guard<std::recursive_mutex> lock(obsluga_);
     int64_t now = DateTimeToMs(Clock());
     if (lastStopCheckMs_ >= 0 && now - lastStopCheckMs_ < 1000) return;
     lastStopCheckMs_ = now;
@@ -263,6 +268,8 @@ void O_S::QMX_Harmonogramowanie() {
         TablicaZdarzen().SetCzas(0);
         krok("Kalendarz", [] { BazaKalendarzy().TworzenieListyPrzerw(); });
         krok("Przerwy syst", [] { SystemProdukcyjny().TworzenieListyPrzerw(); });
+        // The context of this generation: what every schedule it builds reads.
+        Historia().Kontekst = KontekstBiblioteki();
         krok("Przyg. algorytmów", [] { BazaAlgorytmow().TworzenieListyAlgorytmow(); });
         krok("Rozpoczęcie harmonogramowania", [] { BazaAlgorytmow().HarmonogramowanieZCreate(); });
 

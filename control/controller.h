@@ -3,28 +3,32 @@
 #pragma once
 
 #include <cstdint>
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "control/settings.h"
-#include "control/timebase.h"
+#include "util/run_control.h"
+#include "util/settings.h"
+#include "util/timebase.h"
 
 namespace zorv {
 
 struct TDaneWejsciowe;
 
-struct O_S {
+struct O_S : UstawieniaZPliku, PodstawaCzasu, ObslugaObliczen {
     O_S();
-    ~O_S();
+    ~O_S() override;
     O_S(const O_S&) = delete;
     O_S& operator=(const O_S&) = delete;
 
     // Fields in declaration order (interactive-only fields are left out).
     int32_t li = 0, oldLi = 0;
-    bool Stop = false;
-    bool StopPrzedCzasem = false;
+    // Written by the stop check and read by every schedule of a generation.
+    std::atomic<bool> Stop{false};
+    std::atomic<bool> StopPrzedCzasem{false};
     bool TrybJSON = false;
     bool PlanowanieOperacjiPrzypietych = false;
     bool PlanowanieOperacjiZablokowanych = false;
@@ -45,18 +49,9 @@ struct O_S {
     std::vector<std::string> tslG;
     DateTime LogDT = 0;
     DateTime StartSymulacji = 0;
-    Ustawienia_INI UstawieniaINI;
-    Ustawienia_INI_wykresy UstawieniaINI_wykresy;
-    Ustawienia_INI_MZ UstawieniaINI_MZ;
-    Ustawienia_Generator UstGenDanych;
     Ustawienia_PlikZDanymi UstawieniaPlikZDanymi;
     std::unique_ptr<TDaneWejsciowe> wDaneWejsciowe;
-    bool Force_backward = false;
-    DateTime czas_zero = 0;
-    J_C jedn_czasu;
 
-    // Owner settings read at load (section Main of the settings file).
-    UstawieniaWlasciciela Wlasciciel;
     // Package symbol and the other values of the full settings read.
     UstawieniaOgolne Ogolne;
 
@@ -66,11 +61,7 @@ struct O_S {
     // --- time base ---
     void SetCzasZero(DateTime dt);
     void SetJednostkaCzasu(const J_C& u);
-    DateTime IncJednostkeCzasu(DateTime dt, int32_t liczba) const;
-    double JednostekCzasuBetween(DateTime dtBazowa, DateTime data) const;
-    // Integer time -> date-time from time zero, and back (truncated).
-    DateTime IntToDT(int32_t t) const { return IncJednostkeCzasu(czas_zero, t); }
-    int32_t DTToInt(DateTime dt) const;
+    // (IntToDT, DTToInt and the unit arithmetic come from PodstawaCzasu.)
 
     // --- run log (does nothing while Log_Rejestracja is false) ---
     void LogAddText(const std::string& s);
@@ -78,6 +69,20 @@ struct O_S {
     void LogAddTime_2(const std::vector<std::string>& lines);
     void LogAddRoznica(DateTime dt0, const std::string& s);
     void LogSetDTNow();
+
+    // --- what a running generation asks of the controller (ObslugaObliczen); the
+    //     writers lock, so schedules built on several threads may call them ---
+    bool Zatrzymano() const override { return Stop; }
+    void Zatrzymaj() override { Stop = true; }
+    bool PrzekroczonoCzas() const override { return StopPrzedCzasem; }
+    void PunktKontrolny() override;
+    void Postep(const std::string& co) override;
+    void PostepSzczegoly(const std::string& co) override;
+    bool LogWlaczony() const override { return Log_Rejestracja; }
+    void LogTekst(const std::string& s) override { LogAddText(s); }
+    void LogCzas(const std::string& s) override { LogAddTime(s); }
+    void LogRoznica(DateTime od, const std::string& s) override { LogAddRoznica(od, s); }
+    DateTime Zegar() const override { return Clock(); }
 
     // --- generation ---
     void SetForceBackward(bool v) { Force_backward = v; }
@@ -111,6 +116,8 @@ struct O_S {
     // "yyyy.mm.dd_hh.nn.ss.zzz  (+ <days>,hh.nn.ss.zzz" of now and the time since from.
     static std::string Stamp(DateTime now, DateTime from);
     int64_t lastStopCheckMs_ = -1;
+    // Serialises the log, the progress text and the stop check between threads.
+    mutable std::recursive_mutex obsluga_;
 };
 
 // Start of the note that rejects an input document the reader could not read.

@@ -8,9 +8,10 @@
 #include <string>
 
 #include "control/controller.h"
-#include "control/dialogs.h"
+#include "util/dialogs.h"
+#include "control/file_interface.h"
 #include "control/globals.h"
-#include "control/text.h"
+#include "util/text.h"
 #include "exchange/intake.h"
 #include "exchange/output.h"
 #include "zorv_Lib.h"

@@ -8,6 +8,7 @@
 
 #include "control/controller.h"
 #include "engine/harm.h"
+#include "engine/planning_context.h"
 #include "engine/schedule.h"
 #include "knowledge/algorithms.h"
 #include "knowledge/criteria.h"
@@ -52,11 +53,46 @@ std::mt19937_64& Rng() {
 }
 }  // namespace
 
+namespace {
+void WypelnijKontekst(KontekstPlanowania& k) {
+    Globals& g = G();
+    const O_S& os = *g.os;
+    k.UstawieniaINI = os.UstawieniaINI;
+    k.UstawieniaINI_MZ = os.UstawieniaINI_MZ;
+    k.Czas = static_cast<const PodstawaCzasu&>(os);
+    k.Teraz = g.tablicaZdarzen ? g.tablicaZdarzen->czas_ : 0;
+    k.WymusBackward = os.Force_backward;
+    k.TrybBiblioteki = g.TrybBiblioteki;
+    k.Program = g.programProdukcji.get();
+    k.System = g.systemProdukcyjny.get();
+    k.Kalendarze = g.bazaKalendarzy.get();
+    k.Obsluga = g.os.get();
+}
+
+// The context of a schedule that has none of its own: the library's current state, read
+// anew on every call so that a change of the settings shows at once.
+const KontekstPlanowania& KontekstZastepczy() {
+    static const KontekstPlanowania pusty;
+    if (!g_slot.p) return pusty;
+    Globals& g = *g_slot.p;
+    if (!g.kontekstZastepczy) g.kontekstZastepczy = std::make_unique<KontekstPlanowania>();
+    WypelnijKontekst(*g.kontekstZastepczy);
+    return *g.kontekstZastepczy;
+}
+}  // namespace
+
+std::shared_ptr<KontekstPlanowania> KontekstBiblioteki() {
+    auto k = std::make_shared<KontekstPlanowania>();
+    WypelnijKontekst(*k);
+    return k;
+}
+
 Globals::Globals() = default;
 
 Globals::~Globals() {
     // Free in the reverse of the creation order: schedules reference the model, the
     // model's break boxes reference the program's counters.
+    kontekstZastepczy.reset();
     tablicaZdarzen.reset();
     bazaKryteriow.reset();
     bazaReakcji.reset();
@@ -73,6 +109,7 @@ void InitLibrary() {
     if (g_slot.p) ShutdownLibrary();
     RandomSeed(StartSeed());
     g_slot.p = std::make_unique<Globals>();
+    THarm_RS::KontekstZastepczy = &KontekstZastepczy;
     g_slot.p->TrybBiblioteki = true;
     g_slot.p->os = std::make_unique<O_S>();
     g_slot.p->os->KonstruktoryQMX();

@@ -19,6 +19,7 @@ class BUFOR;
 class TBazaReakcji;
 class TBaza_Kryteriow;
 class TTablicaZdarzen;
+struct KontekstPlanowania;
 
 struct Globals {
     Globals();
@@ -34,6 +35,8 @@ struct Globals {
     std::unique_ptr<TBazaReakcji> bazaReakcji;
     std::unique_ptr<TBaza_Kryteriow> bazaKryteriow;
     std::unique_ptr<TTablicaZdarzen> tablicaZdarzen;
+    // Refreshed on every read by a schedule that has no context of its own.
+    std::unique_ptr<KontekstPlanowania> kontekstZastepczy;
 };
 
 // Creates the process-wide objects in load order (controller, then calendar base,
@@ -63,6 +66,11 @@ BUFOR& Bufor();
 TBazaReakcji& BazaReakcji();
 TBaza_Kryteriow& BazaKryteriow();
 TTablicaZdarzen& TablicaZdarzen();
+
+// The planning context of the library's current state: a snapshot of the controller's
+// settings and time base, the event table's "now", the global model, and the controller as
+// the side of the run (stop token, progress, log). The controller makes one per generation.
+std::shared_ptr<KontekstPlanowania> KontekstBiblioteki();
 
 // Process-wide pseudo-random generator, seeded by InitLibrary (from the clock unless a start
 // seed is set). Random(n) is uniform in 0 .. n-1 (0 when n <= 0).

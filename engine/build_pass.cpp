@@ -547,14 +547,14 @@ DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole*& whpo, bool test, bool HarmWPr
 bool THarm_RS::WstawHPoleForward(THPole*& whpo, bool ZmianaWariantu) {
     const O_S& os = OS();
     if (os.Stop || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
-    if (os.PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
+    if (PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
     return WstawDoHarmonogramu(whpo, false, true, ZmianaWariantu).CzasyOK;
 }
 
 bool THarm_RS::WstawHPoleBackward(THPole*& whpo, bool ZmianaWariantu) {
     const O_S& os = OS();
     if (os.Stop || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
-    if (os.PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
+    if (PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
     return WstawDoHarmonogramu(whpo, false, false, ZmianaWariantu).CzasyOK;
 }
 
@@ -629,7 +629,7 @@ bool THarm_RS::WstawHProcesBackward(THProces* whp, int32_t, bool ZmianaWariantu)
                 THPole* b = p->ListaHPol[i].get();
                 bool w = WstawHPoleBackward(b, ZmianaWariantu);
                 if (int k = p->IndeksHPola(b); k >= 0) i = static_cast<size_t>(k);
-                if (!w && !os.PlanowanieOperacjiPrzypietych) {
+                if (!w && !PlanowanieOperacjiPrzypietych) {
                     ok = false;
                     break;
                 }
@@ -647,7 +647,7 @@ bool THarm_RS::WstawHProcesBackward(THProces* whp, int32_t, bool ZmianaWariantu)
                     nastepnicyUstawieni = false;
                     break;
                 }
-            if ((nastepnicyUstawieni || os.PlanowanieOperacjiPrzypietych) && odwiedzone.insert(q).second)
+            if ((nastepnicyUstawieni || PlanowanieOperacjiPrzypietych) && odwiedzone.insert(q).second)
                 stos.push_back({q});
             continue;
         }
@@ -784,7 +784,7 @@ void THarm_RS::ReHarmonogramowanieHZlecenia2(THZlecenie* whz, bool ZmianaWariant
         whz->HwPrzod = true;
         WstawHZlecenieForward(whz, ZmianaWariantu);
     }
-    if (!os.Stop && !os.PlanowanieOperacjiPrzypietych && zp->Status != 'b' && os.Force_backward &&
+    if (!os.Stop && !PlanowanieOperacjiPrzypietych && zp->Status != 'b' && os.Force_backward &&
         (strategia == "Forward" || (strategia == "Backward" && !ok))) {
         LogTekst("harmonogramowanie wstecz - drugi przebieg z dosuwaniem");
         whz->MetodaHarm = 's';
@@ -815,8 +815,8 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
 
         // Pinned operations first, every order taken forwards.
         if (!os.Stop) {
-            os.PlanowanieOperacjiPrzypietych = true;
-            os.PlanowanieOperacjiZablokowanych = false;
+            PlanowanieOperacjiPrzypietych = true;
+            PlanowanieOperacjiZablokowanych = false;
             LogTekst("************ Operacje Przypiete");
             for (size_t i = 0; i < ListaHZlecen.size() && !operacyjny; ++i) {
                 if (os.Stop) break;
@@ -833,8 +833,8 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
         // Blocked orders.
         int32_t zablokowane = 0;
         if (!os.Stop) {
-            os.PlanowanieOperacjiPrzypietych = false;
-            os.PlanowanieOperacjiZablokowanych = true;
+            PlanowanieOperacjiPrzypietych = false;
+            PlanowanieOperacjiZablokowanych = true;
             LogTekst("************ zlecenia zablokowane");
             for (size_t i = 0; i < ListaHZlecen.size() && !operacyjny; ++i) {
                 if (os.Stop) break;
@@ -853,8 +853,8 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
         if (!os.Stop) {
             os.CoJestTerazWykonywane = fmt::format("Zakończone planowanie obiektów zablokowanych: ({})", zablokowane);
             LogTekst("************ Pozostałe operacje");
-            os.PlanowanieOperacjiPrzypietych = false;
-            os.PlanowanieOperacjiZablokowanych = false;
+            PlanowanieOperacjiPrzypietych = false;
+            PlanowanieOperacjiZablokowanych = false;
             size_t i = 0;
             for (; i < ListaHZlecen.size() && !operacyjny; ++i) {
                 if (os.Stop) break;

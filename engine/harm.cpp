@@ -13,6 +13,15 @@
 namespace zorv {
 
 THarm_RS::THarm_RS() = default;
+
+THarm_RS::DostawcaKontekstu THarm_RS::KontekstZastepczy = nullptr;
+
+const KontekstPlanowania& THarm_RS::Kontekst() const {
+    if (kontekst_) return *kontekst_;
+    if (KontekstZastepczy) return KontekstZastepczy();
+    static const KontekstPlanowania pusty;
+    return pusty;
+}
 THarm_RS::~THarm_RS() {
     // Resources first (they own break boxes and supplements), then the orders.
     ListaHStanowisk.clear();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/occupancy.h"
+#include "engine/planning_context.h"
 #include "engine/resources.h"
 #include "engine/schedule.h"
 #include "model/bazowa.h"
@@ -48,6 +49,18 @@ class THarm_RS : public TBazowa {
     THarm_RS();
     ~THarm_RS() override;
 
+    // ---- planning context ----
+    // The context the schedule is built in (settings, time, stop token, log, the static
+    // model); the schedule keeps it alive. Without one set, the context of the
+    // library's current state is read (KontekstZastepczy).
+    const KontekstPlanowania& Kontekst() const;
+    void UstawKontekst(std::shared_ptr<const KontekstPlanowania> k) { kontekst_ = std::move(k); }
+    const std::shared_ptr<const KontekstPlanowania>& WspoldzielonyKontekst() const { return kontekst_; }
+    // Source of the context for a schedule without one: set by the layer that owns the
+    // library's state; nullptr leaves an empty context (no model, default settings).
+    using DostawcaKontekstu = const KontekstPlanowania& (*)();
+    static DostawcaKontekstu KontekstZastepczy;
+
     std::vector<std::unique_ptr<THStanowisko>> ListaHStanowisk;
     std::vector<std::unique_ptr<THPracownik>> ListaHPracownikow;
     std::vector<std::unique_ptr<THGrupaKompetencji>> ListaHGrupKompetencji;
@@ -78,6 +91,10 @@ class THarm_RS : public TBazowa {
     std::string MD5str;
     std::vector<std::string> ZapisUkladaniaHarmonogramu;
     bool CzesciowoUlozony = false;
+    // Phase of the build pass: pinned operations are being placed (host-planned
+    // operations first), or the operations of blocked orders.
+    bool PlanowanieOperacjiPrzypietych = false;
+    bool PlanowanieOperacjiZablokowanych = false;
 
     // ---- creation ----
     THStanowisko* DodajHStanowisko(TStanowisko* ws, const THStanowisko* wzor);
@@ -280,6 +297,7 @@ class THarm_RS : public TBazowa {
     void ZapiszBladWewnetrzny(const std::string& opis);
 
    private:
+    std::shared_ptr<const KontekstPlanowania> kontekst_;
     mutable std::unordered_map<const TGrupaKompetencji*, size_t> indeksGrup_;
     mutable size_t indeksGrupRozmiar_ = SIZE_MAX;
     struct IndeksKompetencji {

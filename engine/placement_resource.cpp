@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 
-#include "control/text.h"
+#include "util/text.h"
 #include "engine/placement_internal.h"
 
 namespace zorv {

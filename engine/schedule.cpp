@@ -192,11 +192,12 @@ std::string THPole::StanRealizacjiToSTR(int32_t czas) const {
 }
 
 bool THPole::UstawioneFalseJesliMozliwe(int32_t OdChwili) {
-    const O_S& os = OS();
+    const bool przypiete = wh && wh->PlanowanieOperacjiPrzypietych;
+    const bool zablokowane = wh && wh->PlanowanieOperacjiZablokowanych;
     bool przypieta = wOperacjiZ && wOperacjiZ->DStMin == wOperacjiZ->DataStartMax;
-    if (!os.PlanowanieOperacjiPrzypietych && przypieta) return !Ustawione;
+    if (!przypiete && przypieta) return !Ustawione;
     THZlecenie* z = (wHProcesu) ? wHProcesu->wHZlecenia : nullptr;
-    if (!os.PlanowanieOperacjiPrzypietych && !os.PlanowanieOperacjiZablokowanych && z && z->Blokada &&
+    if (!przypiete && !zablokowane && z && z->Blokada &&
         z->wZleceniaP && z->wZleceniaP->Status == 'b')
         return !Ustawione;
     if (!Zakonczone && !Zablokowane && ustalonyTRozp >= OdChwili) Ustawione = false;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/arith.h"
+#include "util/arith.h"
 #include "model/bazowa.h"
 
 namespace zorv {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "control/arith.h"
+#include "util/arith.h"
 
 namespace zorv {
 

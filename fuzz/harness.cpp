@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "control/globals.h"
-#include "control/text.h"
+#include "util/text.h"
 #include "exchange/json_form.h"
 #include "exchange/records.h"
 #include "zorv_Lib.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/timebase.h"
+#include "util/timebase.h"
 
 namespace zorv {
 

@@ -46,6 +46,7 @@ void THistoriaRS::Czyszczenie() {
     ListaHarmonogramowTymczasowa2.clear();
     while (!HistoriaZmianHarmonogramu.empty()) HistoriaZmianHarmonogramu.pop_back();
     while (!BLH.empty()) BLH.pop_back();
+    Kontekst.reset();
 }
 
 void THistoriaRS::DodajPolaPrzerw(THarm_RS& wh) {
@@ -69,6 +70,7 @@ void THistoriaRS::DodajPolaPrzerw(THarm_RS& wh) {
 
 std::unique_ptr<THarm_RS> THistoriaRS::UtworzHarmonogramRS(const THarm_RS* zrodlo) {
     auto wh = std::make_unique<THarm_RS>();
+    wh->UstawKontekst(zrodlo ? zrodlo->WspoldzielonyKontekst() : Kontekst);
     TSystemProdukcyjny& sys = SystemProdukcyjny();
     if (!zrodlo) {
         OS().ProcessMessages();

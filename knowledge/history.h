@@ -9,6 +9,8 @@
 
 namespace zorv {
 
+struct KontekstPlanowania;
+
 class THarm_RS;
 
 class THistoriaRS {
@@ -28,6 +30,10 @@ class THistoriaRS {
     THarm_RS* WyswietlanyHarmonogram = nullptr;
     // The current list of schedules: exactly what the output returns.
     std::vector<std::unique_ptr<THarm_RS>> BLH;
+    // The planning context of the running generation: every schedule made from the
+    // program gets it (a copy gets its source's). Without one, schedules read the
+    // library's current state.
+    std::shared_ptr<const KontekstPlanowania> Kontekst;
 
     // Forgets the chosen schedule, clears the working list and frees the schedules of
     // the random list, the history of changes and BLH, each from the last.

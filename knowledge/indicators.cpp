@@ -16,7 +16,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "control/arith.h"
+#include "util/arith.h"
 #include "control/controller.h"
 #include "control/globals.h"
 #include "engine/harm.h"

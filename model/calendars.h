@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "control/arith.h"
-#include "control/timebase.h"
+#include "util/arith.h"
+#include "util/timebase.h"
 #include "model/bazowa.h"
 
 namespace zorv {

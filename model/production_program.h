@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "control/arith.h"
-#include "control/timebase.h"
+#include "util/arith.h"
+#include "util/timebase.h"
 #include "exchange/records.h"
 #include "model/bazowa.h"
 #include "model/calendars.h"

@@ -1,4 +1,4 @@
-#include "control/arith.h"
+#include "util/arith.h"
 
 #include <gtest/gtest.h>
 

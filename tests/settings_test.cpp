@@ -1,7 +1,7 @@
 // Settings records and the settings file "ZoRV.ini": the load-time read of section Main,
 // the full read and write of the interactive mode with their two key quirks, and the
 // rule that a settings file changes nothing in library mode.
-#include "control/settings.h"
+#include "util/settings.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -16,8 +16,8 @@
 
 #include "control/controller.h"
 #include "control/globals.h"
-#include "control/inifile.h"
-#include "control/text.h"
+#include "util/inifile.h"
+#include "util/text.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 // Text conversions at the library boundary (UTF-8 narrow text, UTF-16 wide text) and
 // the integer texts the model keeps identifiers in.
-#include "control/text.h"
+#include "util/text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Time base and run log of the controller: time zero, time units, the conversions
 // between integer times and date-times, the duration text and the timed log lines.
-#include "control/timebase.h"
+#include "util/timebase.h"
 
 #include <gtest/gtest.h>
 

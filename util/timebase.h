@@ -60,4 +60,20 @@ std::string FormatClock(DateTime dt);
 // The current local date-time.
 DateTime NowDateTime();
 
+// The time base of a plant: time zero and the time unit. Integer times of the model
+// count time units from time zero.
+struct PodstawaCzasu {
+    DateTime czas_zero = 0;
+    J_C jedn_czasu;
+
+    // dt advanced by `liczba` time units.
+    DateTime IncJednostkeCzasu(DateTime dt, int32_t liczba) const;
+    // Distance between two instants in time units; never negative.
+    double JednostekCzasuBetween(DateTime dtBazowa, DateTime data) const;
+    // Integer time -> date-time from time zero, and back (truncated, negative before time
+    // zero, clamped to the 32-bit range).
+    DateTime IntToDT(int32_t t) const { return IncJednostkeCzasu(czas_zero, t); }
+    int32_t DTToInt(DateTime dt) const;
+};
+
 }  // namespace zorv

@@ -1,24 +1,21 @@
-#include "control/dialogs.h"
+#include "control/file_interface.h"
 
 #include <sys/stat.h>
 
+#include <string>
+
 #include "control/controller.h"
 #include "control/globals.h"
+#include "util/dialogs.h"
 
 namespace zorv {
 
 namespace {
-DialogLayer g_headless;
-DialogLayer* g_layer = &g_headless;
-
 bool FileExists(const std::string& p) {
     struct stat st;
     return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 }  // namespace
-
-DialogLayer& Dialogi() { return *g_layer; }
-void UstawDialogi(DialogLayer* warstwa) { g_layer = warstwa ? warstwa : &g_headless; }
 
 bool PobierzDaneZPliku() {
     O_S& os = OS();

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "control/arith.h"
+#include "util/arith.h"
 
 namespace zorv {
 
@@ -118,7 +118,17 @@ struct UstawieniaOgolne {
             NumberOfOperations = 0, NumberOfWorkersGroups = 0, NumberOfWorkers = 0;
 };
 
-struct O_S;
+// Every group of settings the settings file holds, as the controller keeps them (the
+// controller derives from this record, so the file reader needs no controller).
+struct UstawieniaZPliku {
+    Ustawienia_INI UstawieniaINI;
+    Ustawienia_INI_wykresy UstawieniaINI_wykresy;
+    Ustawienia_INI_MZ UstawieniaINI_MZ;
+    Ustawienia_Generator UstGenDanych;
+    // Owner settings read at load (section Main of the settings file).
+    UstawieniaWlasciciela Wlasciciel;
+    bool Force_backward = false;
+};
 
 // Folder of the running host executable (with a trailing slash), or "" when unknown.
 std::string HostExecutableFolder();
@@ -128,12 +138,12 @@ std::string SettingsFilePath();
 // Load-time read of section Main (Owner, Test, Zakladka cut to 40 characters).
 UstawieniaWlasciciela OpenINI_0(const std::string& path);
 
-// Full read into the controller's records (interactive/data-file mode). It ends by
+// Full read into the settings records (interactive/data-file mode). It ends by
 // writing back, in section Main, og.User under "User" and the test switch of the
 // load-time read (os.Wlasciciel.Test) under "Test".
-void INI_Open(O_S& os, UstawieniaOgolne& og, const std::string& path);
-// Full write of the controller's records (the test switch from os.Wlasciciel.Test);
+void INI_Open(UstawieniaZPliku& os, UstawieniaOgolne& og, const std::string& path);
+// Full write of the settings records (the test switch from os.Wlasciciel.Test);
 // returns false when the file cannot be written.
-bool INI_Save(const O_S& os, const UstawieniaOgolne& og, const std::string& path);
+bool INI_Save(const UstawieniaZPliku& os, const UstawieniaOgolne& og, const std::string& path);
 
 }  // namespace zorv

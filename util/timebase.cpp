@@ -1,4 +1,6 @@
-#include "control/timebase.h"
+#include "util/timebase.h"
+
+#include "util/arith.h"
 
 #include <chrono>
 #include <cmath>
@@ -177,6 +179,22 @@ DateTime NowDateTime() {
     localtime_r(&t, &lt);
     int64_t offset = lt.tm_gmtoff;  // local time is what the host's clock shows
     return MsToDateTime(ms + offset * 1000 + kUnixEpochDays * MsPerDay);
+}
+
+// ---------------------------------------------------------------- time base of a plant
+
+DateTime PodstawaCzasu::IncJednostkeCzasu(DateTime dt, int32_t liczba) const {
+    return zorv::IncJednostkeCzasu(jedn_czasu, dt, liczba);
+}
+
+double PodstawaCzasu::JednostekCzasuBetween(DateTime dtBazowa, DateTime data) const {
+    return zorv::JednostekCzasuBetween(jedn_czasu, dtBazowa, data);
+}
+
+int32_t PodstawaCzasu::DTToInt(DateTime dt) const {
+    double v = JednostekCzasuBetween(czas_zero, dt);
+    if (dt < czas_zero) v = -v;
+    return Clamp32(TruncI(v));
 }
 
 }  // namespace zorv

@@ -1,10 +1,10 @@
-#include "control/inifile.h"
+#include "util/inifile.h"
 
 #include <fstream>
 #include <sstream>
 #include <strings.h>
 
-#include "control/text.h"
+#include "util/text.h"
 
 namespace zorv {
 

@@ -30,9 +30,4 @@ DialogLayer& Dialogi();
 // Replaces the layer (tests); nullptr restores the headless one.
 void UstawDialogi(DialogLayer* warstwa);
 
-// The load of the file interface: the model from the XML data file named by PlikIn,
-// falling back to the open-file dialog; then generation. Returns true when a model
-// was loaded and generated.
-bool PobierzDaneZPliku();
-
 }  // namespace zorv

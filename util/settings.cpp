@@ -1,11 +1,10 @@
-#include "control/settings.h"
+#include "util/settings.h"
 
 #include <unistd.h>
 
 #include <climits>
 
-#include "control/controller.h"
-#include "control/inifile.h"
+#include "util/inifile.h"
 
 namespace zorv {
 
@@ -43,7 +42,7 @@ UstawieniaWlasciciela OpenINI_0(const std::string& path) {
     return w;
 }
 
-void INI_Open(O_S& os, UstawieniaOgolne& og, const std::string& path) {
+void INI_Open(UstawieniaZPliku& os, UstawieniaOgolne& og, const std::string& path) {
     IniFile ini(path);
     auto& u = os.UstawieniaINI;
     auto& w = os.UstawieniaINI_wykresy;
@@ -131,7 +130,7 @@ void INI_Open(O_S& os, UstawieniaOgolne& og, const std::string& path) {
     out.Save();
 }
 
-bool INI_Save(const O_S& os, const UstawieniaOgolne& og, const std::string& path) {
+bool INI_Save(const UstawieniaZPliku& os, const UstawieniaOgolne& og, const std::string& path) {
     IniFile ini(path);
     const auto& u = os.UstawieniaINI;
     const auto& w = os.UstawieniaINI_wykresy;

@@ -1,0 +1,65 @@
+// What a running generation asks of the side that started it: the stop token with the
+// time limit, the progress text, the run log and the clock. The controller implements it
+// for the library (one object per generation, shared by every schedule the generation
+// builds); ObslugaBezHosta serves engine runs without a host (tests, tools).
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "util/timebase.h"
+
+namespace zorv {
+
+class ObslugaObliczen {
+   public:
+    virtual ~ObslugaObliczen() = default;
+
+    // ---- stop token ----
+    // True once the generation is to stop: its time limit ran out or a step asked for it.
+    virtual bool Zatrzymano() const = 0;
+    // Stops the generation: every schedule that shares this token ends its build.
+    virtual void Zatrzymaj() = 0;
+    // True when the stop came from the time limit.
+    virtual bool PrzekroczonoCzas() const = 0;
+    // Cooperative point: every long loop of the engine calls it; the time limit is checked
+    // here (at most once a second by the clock).
+    virtual void PunktKontrolny() = 0;
+
+    // ---- progress text (what the generation is doing now) ----
+    virtual void Postep(const std::string& co) = 0;
+    virtual void PostepSzczegoly(const std::string& co) = 0;
+
+    // ---- run log; the writers do nothing while LogWlaczony() is false ----
+    virtual bool LogWlaczony() const = 0;
+    // One line as it is.
+    virtual void LogTekst(const std::string& s) = 0;
+    // One line with the time stamp and the time since the previous stamped line.
+    virtual void LogCzas(const std::string& s) = 0;
+    // One line with the time since `od`.
+    virtual void LogRoznica(DateTime od, const std::string& s) = 0;
+
+    // The clock of the run.
+    virtual DateTime Zegar() const = 0;
+};
+
+// Never stops unless told to, keeps no log or progress, reads the system clock.
+class ObslugaBezHosta : public ObslugaObliczen {
+   public:
+    bool Zatrzymano() const override { return stop_.load(std::memory_order_relaxed); }
+    void Zatrzymaj() override { stop_.store(true, std::memory_order_relaxed); }
+    bool PrzekroczonoCzas() const override { return false; }
+    void PunktKontrolny() override {}
+    void Postep(const std::string&) override {}
+    void PostepSzczegoly(const std::string&) override {}
+    bool LogWlaczony() const override { return false; }
+    void LogTekst(const std::string&) override {}
+    void LogCzas(const std::string&) override {}
+    void LogRoznica(DateTime, const std::string&) override {}
+    DateTime Zegar() const override { return NowDateTime(); }
+
+   private:
+    std::atomic<bool> stop_{false};
+};
+
+}  // namespace zorv
