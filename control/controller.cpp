@@ -265,7 +265,7 @@ void O_S::QMX_Harmonogramowanie() {
         krok("Sprawdzanie zasobów", [] { ProgramProdukcji().SprawdzanieZasobow(); });
         krok("Wskaźniki oceny", [] { ProgramProdukcji().WyznMinimalnychWskaznikow(); });
         ReschedulingOffset = static_cast<uint16_t>(UstGenDanych.ReschedulingOffset);
-        TablicaZdarzen().SetCzas(0);
+        TablicaZdarzen().SetCzas(0, *this);
         krok("Kalendarz", [] { BazaKalendarzy().TworzenieListyPrzerw(); });
         krok("Przerwy syst", [] { SystemProdukcyjny().TworzenieListyPrzerw(); });
         // The context of this generation: what every schedule it builds reads.

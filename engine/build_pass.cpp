@@ -28,18 +28,15 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "model/disturbance.h"
 #include "engine/faults.h"
 #include "engine/placement_internal.h"
-#include "knowledge/algorithms.h"
-#include "knowledge/events.h"
 
 namespace zorv {
 
 using namespace placement;
 
 namespace {
-
-int32_t Teraz() { return TablicaZdarzen().czas_; }
 
 // Backward placements again of one box whose successor would start before its release.
 constexpr int kPonowneUstawienia = 4;
@@ -254,10 +251,6 @@ THPole* NieustawioneHPole(const THProces* p, const TOperacjaTech* op) {
     return nullptr;
 }
 
-void LogTekst(const std::string& s) {
-    if (LogWlaczony()) OS().LogAddTime(s);
-}
-
 // Restores an order's strategy when the pinned phase leaves the order, also on error.
 struct PrzywrocStrategie {
     TZlecenieProd* z;
@@ -385,7 +378,7 @@ void THarm_RS::UstalMinTRozp(THPole* whpo, bool test, DWIE_LICZBY& w) {
     if (krytyczna && whpo->wWariantu && whpo->wWariantu->wStanowiska)
         tBegin += whpo->wWariantu->wStanowiska->BuforCzasowyPrzed;
     tBegin = std::max<int64_t>(tBegin, whpo->WstrzymaneDo);
-    tBegin = std::max<int64_t>(tBegin, Teraz());
+    tBegin = std::max<int64_t>(tBegin, Kontekst().Teraz);
     if (oz) tBegin = std::max<int64_t>(tBegin, oz->DStMin);
     if (whpo->skorygowanyTRozp > 0) tBegin = std::max<int64_t>(tBegin, whpo->skorygowanyTRozp);
     if (krytyczna && oz->PunktKontrolny >= 0) {
@@ -481,11 +474,11 @@ THPole* THarm_RS::HPoleDoUstawienia(THPole* whpo, bool wPrzod) {
 }
 
 DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole*& whpo, bool test, bool HarmWPrzod, bool zkorektaListyZasobow) {
-    O_S& os = OS();
+    const KontekstPlanowania& os = Kontekst();
     DWIE_LICZBY w;
-    DateTime t0 = LogWlaczony() ? os.Clock() : 0;
-    if (LogWlaczony()) LogTekst("ustawianie operacji: " + whpo->OpisShort(Teraz()));
-    if (!os.Stop) {
+    DateTime t0 = Kontekst().LogWlaczony() ? os.Zegar() : 0;
+    if (Kontekst().LogWlaczony()) Kontekst().LogCzas("ustawianie operacji: " + whpo->OpisShort(Kontekst().Teraz));
+    if (!os.Stop()) {
         if (!test) whpo = HPoleDoUstawienia(whpo, HarmWPrzod);
         THStanowisko* whs = (whpo->wWariantu && whpo->wWariantu->wStanowiska)
                                 ? HStanowiskoByIDStanowiska(whpo->wWariantu->wStanowiska->Id)
@@ -510,7 +503,7 @@ DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole*& whpo, bool test, bool HarmWPr
                         const int64_t spoznienie = SpoznienieWobecNastepnych(whpo);
                         if (spoznienie <= 0) break;
                         const int64_t koniec = whpo->wHProcesu->HPoleOstatnieWOperacji(whpo)->tZak;
-                        ZdejmijOperacje(whpo, false, Teraz());
+                        ZdejmijOperacje(whpo, false, Kontekst().Teraz);
                         if (whpo->Ustawione || proba > kPonowneUstawienia) {
                             w.CzasyOK = false;
                             break;
@@ -524,7 +517,7 @@ DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole*& whpo, bool test, bool HarmWPr
                         // Missing the window forwards: try the box backwards from its
                         // latest end instead.
                         if (THPole* j = whpo->wHProcesu->PolaczHPolaDlaOperacji(OpTech(whpo), true)) whpo = j;
-                        whpo->UstawioneFalseJesliMozliwe(Teraz());
+                        whpo->UstawioneFalseJesliMozliwe(Kontekst().Teraz);
                         UsunNieUstawioneHPola();
                         w = WstawHPoleWsteczDoGrupyZasobow(whpo, test, zkorektaListyZasobow, najpozniej);
                     }
@@ -533,10 +526,10 @@ DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole*& whpo, bool test, bool HarmWPr
             }
         }
     }
-    if (LogWlaczony()) {
-        LogTekst(std::string("ustawiono operację (") + (HarmWPrzod ? "Fwd" : "Bwd") + ",OK:" +
-                 (w.CzasyOK ? "True" : "False") + "), " + whpo->OpisShort(Teraz()));
-        os.LogAddRoznica(t0, " ++++++++++++++++++++++++++----> to jest sumaryczny czas planowania operacji");
+    if (Kontekst().LogWlaczony()) {
+        Kontekst().LogCzas(std::string("ustawiono operację (") + (HarmWPrzod ? "Fwd" : "Bwd") + ",OK:" +
+                 (w.CzasyOK ? "True" : "False") + "), " + whpo->OpisShort(Kontekst().Teraz));
+        os.LogRoznica(t0, " ++++++++++++++++++++++++++----> to jest sumaryczny czas planowania operacji");
     }
     if (!test) ListaHPolwgKolejnosciWstawiania.push_back(whpo);
     if (w.CzasyOK && whpo->wHProcesu && whpo->wHProcesu->wHZlecenia)
@@ -545,15 +538,15 @@ DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole*& whpo, bool test, bool HarmWPr
 }
 
 bool THarm_RS::WstawHPoleForward(THPole*& whpo, bool ZmianaWariantu) {
-    const O_S& os = OS();
-    if (os.Stop || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
+    const KontekstPlanowania& os = Kontekst();
+    if (os.Stop() || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
     if (PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
     return WstawDoHarmonogramu(whpo, false, true, ZmianaWariantu).CzasyOK;
 }
 
 bool THarm_RS::WstawHPoleBackward(THPole*& whpo, bool ZmianaWariantu) {
-    const O_S& os = OS();
-    if (os.Stop || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
+    const KontekstPlanowania& os = Kontekst();
+    if (os.Stop() || !whpo->wWariantu || whpo->Ustawione || whpo->Wstrzymane) return false;
     if (PlanowanieOperacjiPrzypietych != Przypieta(whpo)) return false;
     return WstawDoHarmonogramu(whpo, false, false, ZmianaWariantu).CzasyOK;
 }
@@ -567,13 +560,13 @@ bool THarm_RS::WstawHProcesForward(THProces* whp, bool ZmianaWariantu) {
         size_t nastepny = 0;
         bool koniecPoprzednikow = false;
     };
-    O_S& os = OS();
+    const KontekstPlanowania& os = Kontekst();
     std::vector<Ramka> stos{{whp}};
     std::unordered_set<const THProces*> odwiedzone{whp};
     while (!stos.empty()) {
         Ramka& r = stos.back();
         THProces* p = r.p;
-        if (!r.koniecPoprzednikow && r.nastepny < p->ListaPoprzednikowHProcesu.size() && !os.Stop) {
+        if (!r.koniecPoprzednikow && r.nastepny < p->ListaPoprzednikowHProcesu.size() && !os.Stop()) {
             THProces* q = p->ListaPoprzednikowHProcesu[r.nastepny++];
             if (q && q != p && odwiedzone.insert(q).second) stos.push_back({q});
             continue;
@@ -588,7 +581,7 @@ bool THarm_RS::WstawHProcesForward(THProces* whp, bool ZmianaWariantu) {
                 WstawHPoleForward(b, ZmianaWariantu);
                 if (int k = p->IndeksHPola(b); k >= 0) i = static_cast<size_t>(k);
             }
-            os.ProcessMessages();
+            os.PunktKontrolny();
         } catch (const BladDanych&) {
             // An error in a predecessor ends its successor's predecessor loop; the
             // successor's own boxes are still inserted. At the top it ends the walk.
@@ -608,7 +601,7 @@ bool THarm_RS::WstawHProcesBackward(THProces* whp, int32_t, bool ZmianaWariantu)
         size_t nastepny = 0;
         bool wstawiony = false;
     };
-    O_S& os = OS();
+    const KontekstPlanowania& os = Kontekst();
     std::vector<Ramka> stos{{whp}};
     std::unordered_set<const THProces*> odwiedzone{whp};
     while (!stos.empty()) {
@@ -617,7 +610,7 @@ bool THarm_RS::WstawHProcesBackward(THProces* whp, int32_t, bool ZmianaWariantu)
         if (!r.wstawiony) {
             r.wstawiony = true;
             p->HwPrzod = false;
-            if (os.Stop || p->Zakonczony() || p->Ustawiony()) {
+            if (os.Stop() || p->Zakonczony() || p->Ustawiony()) {
                 stos.pop_back();
                 continue;
             }
@@ -634,7 +627,7 @@ bool THarm_RS::WstawHProcesBackward(THProces* whp, int32_t, bool ZmianaWariantu)
                     break;
                 }
             }
-            os.ProcessMessages();
+            os.PunktKontrolny();
             if (!ok) return false;
         }
         if (r.nastepny < p->ListaPoprzednikowHProcesu.size()) {
@@ -661,27 +654,27 @@ bool THarm_RS::WstawHProcesBackward(THProces* whp, int32_t, bool ZmianaWariantu)
 bool THarm_RS::WstawHZlecenieForward(THZlecenie* whz, bool ZmianaWariantu) {
     THProces* g = whz->wHProcesuGlownego;
     if (!g) return true;
-    O_S& os = OS();
-    DateTime t0 = LogWlaczony() ? os.Clock() : 0;
+    const KontekstPlanowania& os = Kontekst();
+    DateTime t0 = Kontekst().LogWlaczony() ? os.Zegar() : 0;
     int32_t rel = whz->wZleceniaP ? whz->wZleceniaP->RelDate : 0;
     g->NajwczesniejszaDataRozpoczecia = std::max(rel, g->wProcesuZ ? g->wProcesuZ->RelDate : 0);
     WstawHProcesForward(g, ZmianaWariantu);
-    if (LogWlaczony()) os.LogAddRoznica(t0, " ******************************************-> Czas planowania Zlecenia");
+    if (Kontekst().LogWlaczony()) os.LogRoznica(t0, " ******************************************-> Czas planowania Zlecenia");
     return true;
 }
 
 bool THarm_RS::WstawHZlecenieBackward(THZlecenie* whz, int32_t DataBackward, bool ZmianaWariantu) {
     THProces* g = whz->wHProcesuGlownego;
     if (!g) return true;
-    O_S& os = OS();
-    DateTime t0 = LogWlaczony() ? os.Clock() : 0;
+    const KontekstPlanowania& os = Kontekst();
+    DateTime t0 = Kontekst().LogWlaczony() ? os.Zegar() : 0;
     int32_t rel = whz->wZleceniaP ? whz->wZleceniaP->RelDate : 0;
     for (auto& p : whz->ListaHProcesow) {
         p->NajpozniejszaDataZakonczenia = DataBackward;
-        p->NajwczesniejszaDataRozpoczecia = std::max({p->wProcesuZ ? p->wProcesuZ->RelDate : 0, rel, Teraz()});
+        p->NajwczesniejszaDataRozpoczecia = std::max({p->wProcesuZ ? p->wProcesuZ->RelDate : 0, rel, Kontekst().Teraz});
     }
     bool ok = WstawHProcesBackward(g, DataBackward, ZmianaWariantu);
-    if (LogWlaczony()) os.LogAddRoznica(t0, " ******************************************-> Czas planowania Zlecenia");
+    if (Kontekst().LogWlaczony()) os.LogRoznica(t0, " ******************************************-> Czas planowania Zlecenia");
     return ok;
 }
 
@@ -708,7 +701,7 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
                 if (!((op && op->Nastepna_TypRelacji == 1) || wstecz || (rel && rel->Typ == 1))) continue;
                 THPole* j = proc->PolaczHPolaDlaOperacji(op, true);
                 if (!j) j = b;
-                j->UstawioneFalseJesliMozliwe(Teraz());
+                j->UstawioneFalseJesliMozliwe(Kontekst().Teraz);
                 j->wWariantuWymuszonego = j->wWariantu;
                 if (!j->Ustawione) {
                     zebrane.push_back({proc.get(), op, j->tZak});
@@ -747,7 +740,7 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
         for (const OperacjaProcesu& e : cofniete) {
             e.proc->PolaczHPolaDlaOperacji(e.op, false);
             for (auto& b : e.proc->ListaHPol)
-                if (OpTech(b.get()) == e.op) b->UstawioneFalseJesliMozliwe(Teraz());
+                if (OpTech(b.get()) == e.op) b->UstawioneFalseJesliMozliwe(Kontekst().Teraz);
         }
         UsunNieUstawioneHPola();
         for (auto it = cofniete.rbegin(); it != cofniete.rend(); ++it)
@@ -761,32 +754,32 @@ bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
 }
 
 void THarm_RS::ReHarmonogramowanieHZlecenia2(THZlecenie* whz, bool ZmianaWariantu) {
-    O_S& os = OS();
-    if (os.Stop || whz->Zakonczone()) return;
+    const KontekstPlanowania& os = Kontekst();
+    if (os.Stop() || whz->Zakonczone()) return;
     TZlecenieProd* zp = whz->wZleceniaP;
     if (!zp) return;
     const std::string strategia = zp->StrategiaHarm;
     bool ok = true;
     if (strategia == "Backward") {
-        LogTekst("zadeklarowane harmonogramowanie wstecz");
+        Kontekst().LogCzas("zadeklarowane harmonogramowanie wstecz");
         whz->MetodaHarm = 'b';
         whz->HwPrzod = false;
         ok = WstawHZlecenieBackward(whz, zp->DDate, ZmianaWariantu);
         if (!ok) {
-            whz->HPolaNieUstawione(Teraz());
+            whz->HPolaNieUstawione(Kontekst().Teraz);
             UsunNieUstawioneHPola();
             whz->PolaczHPolaOperacjiTech();
         }
     }
     if (strategia == "Forward" || !ok) {
-        LogTekst("harmonogramowanie wprzód");
+        Kontekst().LogCzas("harmonogramowanie wprzód");
         whz->MetodaHarm = strategia == "Backward" ? 'c' : 'f';
         whz->HwPrzod = true;
         WstawHZlecenieForward(whz, ZmianaWariantu);
     }
-    if (!os.Stop && !PlanowanieOperacjiPrzypietych && zp->Status != 'b' && os.Force_backward &&
+    if (!os.Stop() && !PlanowanieOperacjiPrzypietych && zp->Status != 'b' && os.WymusBackward &&
         (strategia == "Forward" || (strategia == "Backward" && !ok))) {
-        LogTekst("harmonogramowanie wstecz - drugi przebieg z dosuwaniem");
+        Kontekst().LogCzas("harmonogramowanie wstecz - drugi przebieg z dosuwaniem");
         whz->MetodaHarm = 's';
         whz->HwPrzod = false;
         if (whz->wHProcesuGlownego)
@@ -799,10 +792,10 @@ void THarm_RS::ReHarmonogramowanieHZlecenia2(THZlecenie* whz, bool ZmianaWariant
 // ------------------------------------------------------------------ the pass
 
 void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
-    O_S& os = OS();
-    const bool operacyjny = Algorytm && std::string(Algorytm->NazwaKlasy()) == "A_1_OP";
+    const KontekstPlanowania& os = Kontekst();
+    const bool operacyjny = WstawianieOperacjami;
     try {
-        LogTekst("Harmonogramowanie. procedury wstępne.");
+        Kontekst().LogCzas("Harmonogramowanie. procedury wstępne.");
         UsunNieUstawioneHPola();
         for (auto& z : ListaHZlecen) z->PolaczHPolaOperacjiTech();
         BudujListyZajetosciZasobow_i_Grup();
@@ -810,71 +803,69 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
         if (operacyjny) {
             // Operation-level insertion is not available yet: nothing is placed, and
             // the schedule says so.
-            Uwagi += "<br>Algorytm " + Algorytm->Name + " nie jest jeszcze dostępny.";
+            Uwagi += "<br>Algorytm " + NazwaAlgorytmu + " nie jest jeszcze dostępny.";
         }
 
         // Pinned operations first, every order taken forwards.
-        if (!os.Stop) {
+        if (!os.Stop()) {
             PlanowanieOperacjiPrzypietych = true;
             PlanowanieOperacjiZablokowanych = false;
-            LogTekst("************ Operacje Przypiete");
+            Kontekst().LogCzas("************ Operacje Przypiete");
             for (size_t i = 0; i < ListaHZlecen.size() && !operacyjny; ++i) {
-                if (os.Stop) break;
+                if (os.Stop()) break;
                 THZlecenie* z = ListaHZlecen[i].get();
                 if (z->wZleceniaP) {
                     PrzywrocStrategie przywroc{z->wZleceniaP, z->wZleceniaP->StrategiaHarm};
                     z->wZleceniaP->StrategiaHarm = "Forward";
                     ReHarmonogramowanieHZlecenia2(z, ZmianaWariantu);
-                    LogTekst("Przyp. Zlecenie: " + z->wZleceniaP->Id);
+                    Kontekst().LogCzas("Przyp. Zlecenie: " + z->wZleceniaP->Id);
                 }
-                os.ProcessMessages();
+                os.PunktKontrolny();
             }
         }
         // Blocked orders.
         int32_t zablokowane = 0;
-        if (!os.Stop) {
+        if (!os.Stop()) {
             PlanowanieOperacjiPrzypietych = false;
             PlanowanieOperacjiZablokowanych = true;
-            LogTekst("************ zlecenia zablokowane");
+            Kontekst().LogCzas("************ zlecenia zablokowane");
             for (size_t i = 0; i < ListaHZlecen.size() && !operacyjny; ++i) {
-                if (os.Stop) break;
+                if (os.Stop()) break;
                 THZlecenie* z = ListaHZlecen[i].get();
                 if (z->Blokada || (z->wZleceniaP && z->wZleceniaP->Status == 'b')) {
                     ++zablokowane;
-                    os.CoJestTerazWykonywane =
-                        fmt::format("planowanie obiektów zablokowanych: ({}/{})", zablokowane, ListaHZlecen.size()) +
-                        (z->wZleceniaP ? z->wZleceniaP->Opis() : std::string());
+                    os.Postep(fmt::format("planowanie obiektów zablokowanych: ({}/{})", zablokowane, ListaHZlecen.size()) +
+                        (z->wZleceniaP ? z->wZleceniaP->Opis() : std::string()));
                     ReHarmonogramowanieHZlecenia2(z, ZmianaWariantu);
                 }
-                os.ProcessMessages();
+                os.PunktKontrolny();
             }
         }
         // The remaining orders.
-        if (!os.Stop) {
-            os.CoJestTerazWykonywane = fmt::format("Zakończone planowanie obiektów zablokowanych: ({})", zablokowane);
-            LogTekst("************ Pozostałe operacje");
+        if (!os.Stop()) {
+            os.Postep(fmt::format("Zakończone planowanie obiektów zablokowanych: ({})", zablokowane));
+            Kontekst().LogCzas("************ Pozostałe operacje");
             PlanowanieOperacjiPrzypietych = false;
             PlanowanieOperacjiZablokowanych = false;
             size_t i = 0;
             for (; i < ListaHZlecen.size() && !operacyjny; ++i) {
-                if (os.Stop) break;
+                if (os.Stop()) break;
                 THZlecenie* z = ListaHZlecen[i].get();
                 if (!z->Blokada) {
-                    os.CoJestTerazWykonywane =
-                        fmt::format("planowanie operacji zlecenia: ({}/{}), Zlecenie: ", i + 1, ListaHZlecen.size()) +
-                        (z->wZleceniaP ? z->wZleceniaP->Opis() : std::string());
+                    os.Postep(fmt::format("planowanie operacji zlecenia: ({}/{}), Zlecenie: ", i + 1, ListaHZlecen.size()) +
+                        (z->wZleceniaP ? z->wZleceniaP->Opis() : std::string()));
                     ReHarmonogramowanieHZlecenia2(z, ZmianaWariantu);
-                    LogTekst("Poz. Zlecenie:" + (z->wZleceniaP ? z->wZleceniaP->Id : std::string()));
+                    Kontekst().LogCzas("Poz. Zlecenie:" + (z->wZleceniaP ? z->wZleceniaP->Id : std::string()));
                 }
-                os.ProcessMessages();
+                os.PunktKontrolny();
             }
-            if (!ListaHZlecen.empty() && i == ListaHZlecen.size() && !os.Stop) CzesciowoUlozony = false;
+            if (!ListaHZlecen.empty() && i == ListaHZlecen.size() && !os.Stop()) CzesciowoUlozony = false;
         }
-        if (os.StopPrzedCzasem) UwagiHarmPoprawnego += " <br> Przekroczono zadany czas generowania. ";
+        if (os.PrzekroczonoCzas()) UwagiHarmPoprawnego += " <br> Przekroczono zadany czas generowania. ";
     } catch (const BladDanych&) {
         // A data error ends the pass: what is placed stays, the rest is not inserted.
     }
-    os.CoJestTerazWykonywane = "zakończono planowanie operacji: ";
+    os.Postep("zakończono planowanie operacji: ");
 }
 
 }  // namespace zorv

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "control/controller.h"
-#include "control/globals.h"
 #include "engine/coverage.h"
-#include "knowledge/events.h"
+#include "model/disturbance.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
 #include "model/production_system.h"
@@ -104,7 +102,7 @@ THZlecenie* THarm_RS::DodajHZlecenie(TZlecenieProd* wz, const THZlecenie* whz, i
             z->ListaHProcesow.push_back(std::move(np));
         }
     } else if (wz) {
-        const auto& ust = OS().UstawieniaINI;
+        const auto& ust = Kontekst().UstawieniaINI;
         for (const auto& pz : wz->ListaProcesowZ) {
             auto np = std::make_unique<THProces>();
             np->wProcesuZ = pz.get();

@@ -18,7 +18,6 @@
 
 namespace zorv {
 
-class TAlgorytm;
 class TWariantOperacji;
 class TKompetencja;
 class TZlecenieProd;
@@ -71,7 +70,9 @@ class THarm_RS : public TBazowa {
     std::vector<TWariantOperacji*> ListaWybranychWariantow;
     std::vector<TKompetencja*> ListaWybranychKompetencji;
     std::unique_ptr<TMapaTerminow> MapaTerminow;
-    TAlgorytm* Algorytm = nullptr;
+    // Set by a rule that orders operations instead of orders: the build pass does not
+    // offer that insertion yet and only notes it.
+    bool WstawianieOperacjami = false;
     float OcenaPorownawcza = 0, OcenaZagregowana = 0;
     std::vector<float> OcenaCzastkowa, OcenaCzastkowaWazona;
     std::vector<int32_t> SekwencjaOperacji;

@@ -57,6 +57,20 @@ struct KontekstPlanowania {
     void LogCzas(const std::string& s) const {
         if (LogWlaczony()) Obsluga->LogCzas(s);
     }
+    void LogRoznica(DateTime od, const std::string& s) const {
+        if (LogWlaczony()) Obsluga->LogRoznica(od, s);
+    }
+    void Zatrzymaj() const {
+        if (Obsluga) Obsluga->Zatrzymaj();
+    }
+    bool PrzekroczonoCzas() const { return Obsluga && Obsluga->PrzekroczonoCzas(); }
+    void Postep(const std::string& co) const {
+        if (Obsluga) Obsluga->Postep(co);
+    }
+    void PostepSzczegoly(const std::string& co) const {
+        if (Obsluga) Obsluga->PostepSzczegoly(co);
+    }
+    DateTime Zegar() const { return Obsluga ? Obsluga->Zegar() : NowDateTime(); }
 };
 
 }  // namespace zorv

@@ -9,7 +9,7 @@
 #include "engine/faults.h"
 #include "engine/harm.h"
 #include "engine/resources.h"
-#include "knowledge/events.h"
+#include "model/disturbance.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
 #include "model/production_system.h"

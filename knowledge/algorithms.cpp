@@ -56,8 +56,8 @@ float IndeksGupty(const THProces* p) {
 }
 
 float IndeksPalmera(const THProces* p) {
-    if (!p) return 0.0f;
-    const auto& st = SystemProdukcyjny().ListaStanowisk;
+    if (!p || !p->wh || !p->wh->Kontekst().System) return 0.0f;
+    const auto& st = p->wh->Kontekst().System->ListaStanowisk;
     const int64_t W = static_cast<int64_t>(st.size());
     float s = 0;
     for (int64_t a = 1; a <= W; ++a) {
@@ -70,8 +70,8 @@ float IndeksPalmera(const THProces* p) {
     return s;
 }
 
-int32_t PozycjaZleceniaWProgramie(const TZlecenieProd* z) {
-    const auto& l = ProgramProdukcji().ListaZlecenP;
+int32_t PozycjaZleceniaWProgramie(const TProgramProdukcji& program, const TZlecenieProd* z) {
+    const auto& l = program.ListaZlecenP;
     for (size_t i = 0; i < l.size(); ++i)
         if (l[i].get() == z) return static_cast<int32_t>(i);
     return -1;
@@ -86,7 +86,8 @@ int Porownaj(T a, T b) {
 
 int IndeksProcesuT(const THProces* p) {
     const TProcesTech* pt = p && p->wProcesuZ ? p->wProcesuZ->wProcesuT : nullptr;
-    const auto& l = ProgramProdukcji().ListaProcesowT;
+    if (!p || !p->wh || !p->wh->Kontekst().Program) return -1;
+    const auto& l = p->wh->Kontekst().Program->ListaProcesowT;
     for (size_t i = 0; i < l.size(); ++i)
         if (l[i].get() == pt) return static_cast<int>(i);
     return -1;
@@ -174,7 +175,7 @@ std::string TAlgorytm::Opis(bool zKodem, bool zNazwa, bool zOpisem) const {
 }
 
 void TAlgorytm::ProceduryInicjujace(THarm_RS& wh) const {
-    OS().CoJestTerazWykonywane = std::string("Algorytm ") + NazwaKlasy();
+    wh.Kontekst().Postep(std::string("Algorytm ") + NazwaKlasy());
     wh.NazwaAlgorytmu = Name;
 }
 
@@ -248,7 +249,7 @@ bool TAlgorytmRegulowy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::ve
     if (!wh) return false;
     ProceduryInicjujace(*wh);
     Sortowanie(*wh);
-    wh->Algorytm = this;
+    wh->WstawianieOperacjami = WstawiaOperacje();
     THarm_RS::BudowaHarmonogramu(*wh, true);
     WspolnaProcedura(*wh);
     tl.push_back(std::move(wh));
@@ -258,7 +259,7 @@ bool TAlgorytmRegulowy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::ve
 void TAlgorytmRegulowy::Sortowanie(THarm_RS& wh) const { SortowanieDrzew(wh); }
 
 void TAlgorytmRegulowy::SortowanieDrzew(THarm_RS& wh) const {
-    const std::string& opcja = OS().UstawieniaINI.MetodaSortowaniaProcesowPoprzednikow;
+    const std::string& opcja = wh.Kontekst().UstawieniaINI.MetodaSortowaniaProcesowPoprzednikow;
     for (auto& z : wh.ListaHZlecen) SortowanieDrzewaHProcesow(KomparatorProcesow(), z->wHProcesuGlownego, opcja);
 }
 
@@ -292,7 +293,8 @@ bool A_1_OP::PorownanieOperacji(const THPole* whpo1, const THPole* whpo2, int32_
     if (w1 == w2) {
         auto poz = [](const THPole* p) {
             const THZlecenie* z = p && p->wHProcesu ? p->wHProcesu->wHZlecenia : nullptr;
-            return PozycjaZleceniaWProgramie(z ? z->wZleceniaP : nullptr);
+            const TProgramProdukcji* program = p && p->wh ? p->wh->Kontekst().Program : nullptr;
+            return program ? PozycjaZleceniaWProgramie(*program, z ? z->wZleceniaP : nullptr) : -1;
         };
         w1 = poz(whpo1);
         w2 = poz(whpo2);
@@ -361,7 +363,6 @@ bool TAlgorytmNiedostepny::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
                                              std::vector<std::unique_ptr<THarm_RS>>& tl) {
     if (!wh) return false;
     ProceduryInicjujace(*wh);
-    wh->Algorytm = this;
     wh->Uwagi += "<br>Algorytm " + Name + " nie jest jeszcze dostępny.";
     WspolnaProcedura(*wh);
     tl.push_back(std::move(wh));

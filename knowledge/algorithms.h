@@ -16,6 +16,8 @@
 
 namespace zorv {
 
+class TProgramProdukcji;
+
 class THarm_RS;
 class THPole;
 class THProces;
@@ -41,7 +43,7 @@ class TAlgorytm {
     float OcenaZagregowana = 0;
     std::vector<float> OcenaCzastkowa, OcenaCzastkowaWazona;
 
-    // Class name ("A_1", "A_1_OP", ...); the build pass recognises A_1_OP by it.
+    // Class name ("A_1", "A_1_OP", ...).
     virtual const char* NazwaKlasy() const { return "TAlgorytm"; }
     // Builds schedule wh and appends every schedule it produced to tl. The algorithm may
     // take wh over (it is then null on return); a schedule still in wh afterwards was not
@@ -83,6 +85,9 @@ class TAlgorytmRegulowy : public TAlgorytm {
     // The rule's ordering of wh's order list and of every order's process tree.
     virtual void Sortowanie(THarm_RS& wh) const;
     virtual PorownanieProcesow KomparatorProcesow() const = 0;
+    // True for a rule that orders operations rather than orders (the build pass then only
+    // notes that this insertion is not available yet).
+    virtual bool WstawiaOperacje() const { return false; }
 
    protected:
     // Orders the process tree of every order with the rule's comparer and the setting
@@ -115,6 +120,7 @@ class A_1_OP : public A_1 {
    public:
     A_1_OP();
     const char* NazwaKlasy() const override { return "A_1_OP"; }
+    bool WstawiaOperacje() const override { return true; }
     // Equal keys are replaced by the positions of the boxes' production orders in the
     // production program's order list.
     bool PorownanieOperacji(const THPole* whpo1, const THPole* whpo2, int32_t& w1, int32_t& w2,
@@ -219,6 +225,6 @@ float IndeksGupty(const THProces* p);
 // Palmer's index of a process over the production system's workstations, single precision.
 float IndeksPalmera(const THProces* p);
 // Position of a production order in the production program's order list (-1 if absent).
-int32_t PozycjaZleceniaWProgramie(const TZlecenieProd* z);
+int32_t PozycjaZleceniaWProgramie(const TProgramProdukcji& program, const TZlecenieProd* z);
 
 }  // namespace zorv

@@ -154,7 +154,8 @@ float TEkspert::OcenianieJednegoHarmonogramu(const THarm_RS& wh) const {
         w[i] = static_cast<float>(k->Waga);
         if (w[i] > 0) ++n;
     }
-    const WSK_MINIMALNE& m = ProgramProdukcji().WskMinMozliwe;
+    static const WSK_MINIMALNE bezProgramu{};
+    const WSK_MINIMALNE& m = wh.Kontekst().Program ? wh.Kontekst().Program->WskMinMozliwe : bezProgramu;
     const auto& l = wh.ListaHZlecen;
 
     float s = 0;

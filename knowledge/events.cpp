@@ -1,13 +1,11 @@
 #include "knowledge/events.h"
 
-#include "control/controller.h"
-#include "control/globals.h"
 
 namespace zorv {
 
-void TTablicaZdarzen::SetCzas(int32_t value) {
+void TTablicaZdarzen::SetCzas(int32_t value, const PodstawaCzasu& czas) {
     czas_ = value;
-    czas_dt = OS().IncJednostkeCzasu(OS().czas_zero, value);
+    czas_dt = czas.IntToDT(value);
 }
 
 void TTablicaZdarzen::Czyszczenie() {

@@ -7,17 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "model/disturbance.h"
 #include "util/timebase.h"
 
 namespace zorv {
 
-class TZdarzenie {
-   public:
-    int32_t CzasWystapienia = 0;
-    int32_t PrzewCzasTrwZakl = 0;
-    bool Zalatwione = false;
-    std::string TypZaklocenia, Opis, IdZakl, IdHStanowiska, IdHZlecenia, IdHProcesu, IdOperacji, KodReakcji;
-};
 
 class TTablicaZdarzen {
    public:
@@ -29,7 +23,8 @@ class TTablicaZdarzen {
     int32_t czas_ = 0;
     DateTime czas_dt = 0;
 
-    void SetCzas(int32_t value);
+    // "Now" as an integer time and as a date-time on the time base `czas`.
+    void SetCzas(int32_t value, const PodstawaCzasu& czas);
     void Czyszczenie();
 };
 

@@ -305,7 +305,7 @@ int32_t THarm_RS::KEar(const ListaHZlecenWidok& l) const {
 }
 
 int32_t THarm_RS::MZ_LPC(const ListaHZlecenWidok& l) const {
-    const int32_t L = OS().UstawieniaINI_MZ.MZCykl;
+    const int32_t L = Kontekst().UstawieniaINI_MZ.MZCykl;
     auto poz = Pozycje(*this);
     int64_t s = 0;
     DlaUlozonych(l, [&](const THZlecenie& z) {
@@ -317,7 +317,7 @@ int32_t THarm_RS::MZ_LPC(const ListaHZlecenWidok& l) const {
 }
 
 int32_t THarm_RS::MZ_SCP(const ListaHZlecenWidok& l) const {
-    const int32_t L = OS().UstawieniaINI_MZ.MZCykl;
+    const int32_t L = Kontekst().UstawieniaINI_MZ.MZCykl;
     auto poz = Pozycje(*this);
     int64_t s = 0;
     DlaUlozonych(l, [&](const THZlecenie& z) {

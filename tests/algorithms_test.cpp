@@ -431,7 +431,6 @@ TEST_F(AlgorithmsGeneration, OneScheduleEachNumberedAndTheFirstChosen) {
         EXPECT_EQ(wh.NazwaAlgorytmu, nazwy[i]);
         EXPECT_EQ(wh.Nr, static_cast<int32_t>(i + 1));
         EXPECT_EQ(wh.NrHist, 0);
-        EXPECT_EQ(wh.Algorytm, b.ListaAlgorytmow[i].get());
         EXPECT_EQ(wh.MD5str, MD5Hex(wh.OpisDoMD5()));
         EXPECT_EQ(wh.ObowiazujeDo, 40);
         EXPECT_EQ(wh.OcenaPorownawcza, BazaKryteriow().OcenianieJednegoHarmonogramu(wh));

@@ -373,7 +373,7 @@ TEST_F(BuildPassOrders, OperationLevelListRuleSaysItIsNotAvailable) {
     EXPECT_TRUE(blh[0]->ListaHZlecen[0]->Ustawione());
     EXPECT_EQ(blh[0]->Uwagi, "");
     EXPECT_FALSE(blh[1]->ListaHZlecen[0]->Ustawione());
-    EXPECT_EQ(blh[1]->Uwagi, "<br>Algorytm " + blh[1]->Algorytm->Name + " nie jest jeszcze dostępny.");
+    EXPECT_EQ(blh[1]->Uwagi, "<br>Algorytm " + blh[1]->NazwaAlgorytmu + " nie jest jeszcze dostępny.");
 }
 
 // Transfer in lots of a 10-piece order after a 20-minute operation (t 2): a faster

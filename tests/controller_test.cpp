@@ -238,7 +238,7 @@ TEST_F(Controller, GenerationWithRejectedInputDoesNothing) {
     os.Stop = true;
     os.li = 3;
     os.UstGenDanych.ReschedulingOffset = 5;
-    TablicaZdarzen().SetCzas(77);
+    TablicaZdarzen().SetCzas(77, OS());
     int reads = 0;
     clock_->onRead = [&reads] { ++reads; };
 
@@ -299,7 +299,7 @@ TEST_F(Controller, PipelineRunsEndToEndOverTheEmptyModel) {
     os.li = 9;
     os.oldLi = 4;
     os.UstGenDanych.ReschedulingOffset = 15;
-    TablicaZdarzen().SetCzas(77);
+    TablicaZdarzen().SetCzas(77, OS());
     clock_->stepMs = 10;
 
     os.GenerujHarmonogramy();
