@@ -128,6 +128,7 @@ void O_S::KonstruktoryQMX() {
     g.bufor = std::make_unique<BUFOR>();
     g.bazaReakcji = std::make_unique<TBazaReakcji>();
     g.bazaKryteriow = std::make_unique<TBaza_Kryteriow>();
+    g.bazaAlgorytmow->Polacz(*g.historia, *g.bazaKryteriow);
     g.tablicaZdarzen = std::make_unique<TTablicaZdarzen>();
 }
 
@@ -270,7 +271,8 @@ void O_S::QMX_Harmonogramowanie() {
         krok("Przerwy syst", [] { SystemProdukcyjny().TworzenieListyPrzerw(); });
         // The context of this generation: what every schedule it builds reads.
         Historia().Kontekst = KontekstBiblioteki();
-        krok("Przyg. algorytmów", [] { BazaAlgorytmow().TworzenieListyAlgorytmow(); });
+        krok("Przyg. algorytmów",
+             [this] { BazaAlgorytmow().TworzenieListyAlgorytmow(UstawieniaINI, UstawieniaINI_MZ); });
         krok("Rozpoczęcie harmonogramowania", [] { BazaAlgorytmow().HarmonogramowanieZCreate(); });
 
         CoJestTerazWykonywane = "Zakończenie harmonogramowania";

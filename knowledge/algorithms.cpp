@@ -5,8 +5,6 @@
 #include <numeric>
 #include <unordered_set>
 
-#include "control/controller.h"
-#include "control/globals.h"
 #include "engine/harm.h"
 #include "engine/resources.h"
 #include "engine/schedule.h"
@@ -16,6 +14,7 @@
 #include "model/calendars.h"
 #include "model/production_program.h"
 #include "model/production_system.h"
+#include "util/random.h"
 
 namespace zorv {
 
@@ -188,10 +187,10 @@ void TAlgorytm::WspolnaProcedura(THarm_RS& wh) const {
     };
     for (auto& s : wh.ListaHStanowisk) porzadkuj(*s);
     for (auto& p : wh.ListaHPracownikow) porzadkuj(*p);
-    wh.OcenaPorownawcza = BazaKryteriow().OcenianieJednegoHarmonogramu(wh);
+    if (kryteria_) wh.OcenaPorownawcza = kryteria_->OcenianieJednegoHarmonogramu(wh);
     wh.SetMD5();
     const std::string klasa = NazwaKlasy();
-    if (klasa != "A_12" && klasa != "A_OP") Historia().ListaHarmonogramowTymczasowa2.push_back(&wh);
+    if (historia_ && klasa != "A_12" && klasa != "A_OP") historia_->ListaHarmonogramowTymczasowa2.push_back(&wh);
     wh.ObowiazujeDo = wh.Cmax(wh.ListaHZlecen, false, true);
 }
 
@@ -381,13 +380,12 @@ TBazaAlgorytmow::~TBazaAlgorytmow() = default;
 
 void TBazaAlgorytmow::Czyszczenie() { ListaAlgorytmow.clear(); }
 
-void TBazaAlgorytmow::TworzenieListyAlgorytmow() {
+void TBazaAlgorytmow::TworzenieListyAlgorytmow(const Ustawienia_INI& u, const Ustawienia_INI_MZ& mz) {
     try {
         ListaAlgorytmow.clear();
     } catch (...) {
         // swallowed (interactive mode reports it)
     }
-    const Ustawienia_INI& u = OS().UstawieniaINI;
     auto dodaj = [&](std::unique_ptr<TAlgorytm> a) { ListaAlgorytmow.push_back(std::move(a)); };
     if (u.Algorithm_List) dodaj(std::make_unique<A_1>());
     if (u.Algorithm_List_OP) dodaj(std::make_unique<A_1_OP>());
@@ -405,7 +403,7 @@ void TBazaAlgorytmow::TworzenieListyAlgorytmow() {
         else dodaj(std::make_unique<A_12>());
     }
     if (u.Algorithm_Mrowkowy) dodaj(std::make_unique<A_OP_MR>());
-    if (OS().UstawieniaINI_MZ.Algorithm_MZ) dodaj(std::make_unique<A_MZ>());
+    if (mz.Algorithm_MZ) dodaj(std::make_unique<A_MZ>());
     if (ListaAlgorytmow.empty()) dodaj(std::make_unique<A_1>());
 }
 
@@ -417,8 +415,10 @@ namespace {
 // evaluated as far as that still goes, so that the host sees it with its note; the run
 // goes on with the next algorithm. A schedule the algorithm did not keep is taken off the
 // history's working list before it is freed.
-void UruchomAlgorytm(TAlgorytm& a, std::unique_ptr<THarm_RS> wh, std::vector<std::unique_ptr<THarm_RS>>& tl) {
-    auto& t2 = Historia().ListaHarmonogramowTymczasowa2;
+void UruchomAlgorytm(TAlgorytm& a, THistoriaRS& hist, const TBaza_Kryteriow& kryteria, std::unique_ptr<THarm_RS> wh,
+                     std::vector<std::unique_ptr<THarm_RS>>& tl) {
+    a.UstawSrodowisko(&hist, &kryteria);
+    auto& t2 = hist.ListaHarmonogramowTymczasowa2;
     auto zachowaj = [&](const char* opis) noexcept {
         if (!wh) return;
         try {
@@ -449,30 +449,30 @@ void UruchomAlgorytm(TAlgorytm& a, std::unique_ptr<THarm_RS> wh, std::vector<std
 }  // namespace
 
 void TBazaAlgorytmow::HarmonogramowanieZCreate() {
-    if (ListaAlgorytmow.empty()) return;
-    O_S& os = OS();
-    THistoriaRS& hist = Historia();
+    if (ListaAlgorytmow.empty() || !historia_ || !kryteria_) return;
+    THistoriaRS& hist = *historia_;
+    const KontekstPlanowania& os = KontekstHistorii(hist);
     for (const auto& a : ListaAlgorytmow) {
-        os.CoJestTerazWykonywane = std::string("Tworzenie rozwiązania bazowego - alg.") + a->NazwaKlasy();
+        os.Postep(std::string("Tworzenie rozwiązania bazowego - alg.") + a->NazwaKlasy());
         std::unique_ptr<THarm_RS> wh;
         try {
             wh = hist.UtworzHarmonogramRS(nullptr);
         } catch (...) {
             wh.reset();
         }
-        os.CoJestTerazWykonywane = "Harmonogramowanie - start";
+        os.Postep("Harmonogramowanie - start");
         std::vector<std::unique_ptr<THarm_RS>> tl;
-        os.ProcessMessages();
-        if (wh) UruchomAlgorytm(*a, std::move(wh), tl);
-        os.ProcessMessages();
+        os.PunktKontrolny();
+        if (wh) UruchomAlgorytm(*a, hist, *kryteria_, std::move(wh), tl);
+        os.PunktKontrolny();
         for (auto& h : tl) hist.BLH.push_back(std::move(h));
-        if (os.Stop) break;
+        if (os.Stop()) break;
     }
     // The closing steps.
-    os.LogAddTime("procedury końcowe");
+    os.LogCzas("procedury końcowe");
     try {
         Numerowanie();
-        if (G().TrybBiblioteki) hist.WyswietlanyHarmonogram = hist.BLH.empty() ? nullptr : hist.BLH.front().get();
+        if (os.TrybBiblioteki) hist.WyswietlanyHarmonogram = hist.BLH.empty() ? nullptr : hist.BLH.front().get();
     } catch (...) {
         // swallowed
     }
@@ -481,14 +481,15 @@ void TBazaAlgorytmow::HarmonogramowanieZCreate() {
 std::vector<std::unique_ptr<THarm_RS>> TBazaAlgorytmow::Harmonogramowanie(const std::vector<THarm_RS*>& tl,
                                                                           bool useRandom) {
     std::vector<std::unique_ptr<THarm_RS>> wynik;
-    THistoriaRS& hist = Historia();
+    if (!historia_ || !kryteria_) return wynik;
+    THistoriaRS& hist = *historia_;
     for (size_t i = 0; i < tl.size(); ++i) {
-        if (i > 0 && OS().Stop) break;
+        if (i > 0 && KontekstHistorii(hist).Stop()) break;
         if (!tl[i]) continue;
         for (const auto& a : ListaAlgorytmow) {
             if (!useRandom && a->Code == "A12") continue;
             std::unique_ptr<THarm_RS> kopia = hist.UtworzHarmonogramRS(tl[i]);
-            UruchomAlgorytm(*a, std::move(kopia), wynik);
+            UruchomAlgorytm(*a, hist, *kryteria_, std::move(kopia), wynik);
             // The result list becomes the history's working list.
             hist.ListaHarmonogramowTymczasowa2.clear();
             for (auto& h : wynik) hist.ListaHarmonogramowTymczasowa2.push_back(h.get());
@@ -505,7 +506,8 @@ TAlgorytm* TBazaAlgorytmow::Algorytm(const std::string& code) const {
 }
 
 bool TBazaAlgorytmow::Numerowanie() {
-    THistoriaRS& hist = Historia();
+    if (!historia_) return true;
+    THistoriaRS& hist = *historia_;
     const int32_t nrHist = static_cast<int32_t>(hist.HistoriaZmianHarmonogramu.size());
     int32_t nr = 0;
     for (auto& h : hist.BLH) {

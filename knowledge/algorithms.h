@@ -14,7 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "util/settings.h"
+
 namespace zorv {
+
+class TBaza_Kryteriow;
+
+class THistoriaRS;
 
 class TProgramProdukcji;
 
@@ -63,6 +69,13 @@ class TAlgorytm {
     // on every workstation and worker, the score, the digest, the working list of the
     // history (not for A_12 and A_OP) and ObowiazujeDo := Cmax of the placed orders.
     void WspolnaProcedura(THarm_RS& wh) const;
+    // Where WspolnaProcedura puts and scores schedules (set by the algorithm base before it
+    // runs the algorithm; without them a schedule is neither scored nor listed).
+    void UstawSrodowisko(THistoriaRS* historia, const TBaza_Kryteriow* kryteria) {
+        historia_ = historia;
+        kryteria_ = kryteria;
+    }
+    THistoriaRS* HistoriaAlgorytmu() const { return historia_; }
 
     // Orders the predecessor lists of the process tree of whp0: with "ListaProc" every
     // list of the tree by AComparer (each process once, so shared predecessors and
@@ -74,6 +87,10 @@ class TAlgorytm {
     // "Losowo" exchanges each compared pair with probability one half; any other word
     // moves nothing. Passes repeat over a shrinking range until one makes no exchange.
     static void SortowanieBabelkoweProcesowPoprzedzajacych(std::vector<THProces*>& lista, const std::string& Jak);
+
+   private:
+    THistoriaRS* historia_ = nullptr;
+    const TBaza_Kryteriow* kryteria_ = nullptr;
 };
 
 // A priority rule: sorts, runs the build pass with ZmianaWariantu true, post-processes
@@ -197,10 +214,17 @@ class TBazaAlgorytmow {
     uint16_t WarunekPauzy = 100;
     std::vector<std::unique_ptr<TAlgorytm>> ListaAlgorytmow;
 
+    // The history the algorithms add their schedules to and the criteria base that
+    // evaluates them; the layer that owns the library's state connects them once.
+    void Polacz(THistoriaRS& historia, const TBaza_Kryteriow& kryteria) {
+        historia_ = &historia;
+        kryteria_ = &kryteria;
+    }
+
     void Czyszczenie();
     // Rebuilds the list from the algorithm switches of the settings (A_1 alone when
     // none is set).
-    void TworzenieListyAlgorytmow();
+    void TworzenieListyAlgorytmow(const Ustawienia_INI& u, const Ustawienia_INI_MZ& mz);
     // Runs every algorithm once on a fresh schedule and appends its schedules to the
     // history's BLH; stops after the algorithm during which Stop was raised; numbers the
     // schedules and makes the first one the chosen schedule.
@@ -212,6 +236,10 @@ class TBazaAlgorytmow {
     TAlgorytm* Algorytm(const std::string& code) const;
     // Nr := 1, 2, ... and NrHist := length of the history of changes, over BLH. True.
     bool Numerowanie();
+
+   private:
+    THistoriaRS* historia_ = nullptr;
+    const TBaza_Kryteriow* kryteria_ = nullptr;
 };
 
 // ---- measures of the rules (exposed for tests) ----

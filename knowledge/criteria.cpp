@@ -3,10 +3,11 @@
 // the set comparison of the interactive window.
 #include "knowledge/criteria.h"
 
+#include "control/globals.h"  // the history of changes (Historia()); to be passed in
+
 #include <algorithm>
 #include <limits>
 
-#include "control/globals.h"
 #include "engine/harm.h"
 #include "exchange/records.h"
 #include "knowledge/history.h"

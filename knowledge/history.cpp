@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "control/controller.h"
-#include "control/globals.h"
 #include "engine/harm.h"
 #include "knowledge/events.h"
 #include "knowledge/md5.h"
@@ -40,6 +38,13 @@ void DodajPartie(THarm_RS& wh, TZlecenieProd* z) {
 THistoriaRS::THistoriaRS() = default;
 THistoriaRS::~THistoriaRS() { Czyszczenie(); }
 
+const KontekstPlanowania& KontekstHistorii(const THistoriaRS& h) {
+    if (h.Kontekst) return *h.Kontekst;
+    if (THarm_RS::KontekstZastepczy) return THarm_RS::KontekstZastepczy();
+    static const KontekstPlanowania pusty;
+    return pusty;
+}
+
 void THistoriaRS::Czyszczenie() {
     WyswietlanyHarmonogram = nullptr;
     while (!ListaHarmonogramowTymczasowaRandom.empty()) ListaHarmonogramowTymczasowaRandom.pop_back();
@@ -71,11 +76,13 @@ void THistoriaRS::DodajPolaPrzerw(THarm_RS& wh) {
 std::unique_ptr<THarm_RS> THistoriaRS::UtworzHarmonogramRS(const THarm_RS* zrodlo) {
     auto wh = std::make_unique<THarm_RS>();
     wh->UstawKontekst(zrodlo ? zrodlo->WspoldzielonyKontekst() : Kontekst);
-    TSystemProdukcyjny& sys = SystemProdukcyjny();
+    const KontekstPlanowania& k = wh->Kontekst();
     if (!zrodlo) {
-        OS().ProcessMessages();
+        if (!k.Program || !k.System) return wh;  // no model to lay out
+        const TSystemProdukcyjny& sys = *k.System;
+        k.PunktKontrolny();
         try {
-            for (const auto& z : ProgramProdukcji().ListaZlecenP) {
+            for (const auto& z : k.Program->ListaZlecenP) {
                 if (z->Status == 'n') continue;
                 DodajPartie(*wh, z.get());
             }
@@ -140,7 +147,8 @@ bool THistoriaRS::IdentyczneHarmonogramy(const THarm_RS& a, const THarm_RS& b) {
 bool THistoriaRS::KorektaListyHZlecen(THarm_RS& wh) {
     std::unordered_set<const TZlecenieProd*> obecne;
     for (const auto& hz : wh.ListaHZlecen) obecne.insert(hz->wZleceniaP);
-    for (const auto& z : ProgramProdukcji().ListaZlecenP) {
+    if (!wh.Kontekst().Program) return false;
+    for (const auto& z : wh.Kontekst().Program->ListaZlecenP) {
         if (z->Status == 'n' || obecne.count(z.get())) continue;
         // n batches of the batch size (one when the flow is not
         // by batches, whatever the order's pieces), then the remainder; no batch numbers.
@@ -176,7 +184,7 @@ std::vector<std::unique_ptr<THarm_RS>> THistoriaRS::SetBiezacaListaHarmonogramow
 // ------------------------------------------------------------------ digest
 
 std::string THarm_RS::OpisDoMD5() const {
-    const int32_t czas = LibraryInitialised() ? TablicaZdarzen().czas_ : 0;
+    const int32_t czas = Kontekst().Teraz;
     std::string t;
     for (const auto& z : ListaHZlecen)
         for (const auto& p : z->ListaHProcesow)

@@ -10,8 +10,13 @@
 namespace zorv {
 
 struct KontekstPlanowania;
+class THistoriaRS;
 
 class THarm_RS;
+
+// The context of the history's running generation, or, without one, the context a
+// schedule without its own reads.
+const KontekstPlanowania& KontekstHistorii(const THistoriaRS& h);
 
 class THistoriaRS {
    public:

@@ -44,7 +44,7 @@ using Algorithms = KnowledgeFixture;
 
 TEST_F(Algorithms, AllSwitchesOffGiveListAlone) {
     WylaczWszystkie();
-    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     EXPECT_EQ(Kody(), std::vector<std::string>{"A1"});
     EXPECT_STREQ(BazaAlgorytmow().ListaAlgorytmow[0]->NazwaKlasy(), "A_1");
 }
@@ -56,7 +56,7 @@ TEST_F(Algorithms, EverySwitchInTableOrder) {
     u.Algorithm_Palmer = u.Algorithm_Random = u.Algorithm_Mrowkowy = true;
     OS().UstawieniaINI_MZ.Algorithm_MZ = true;
     BazaAlgorytmow().ListaAlgorytmow.push_back(std::make_unique<A_5>());  // the old list goes
-    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     EXPECT_EQ(Kody(), (std::vector<std::string>{"A1", "A1_OP", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9",
                                                  "A10", "A12", "A14", "AMZ"}));
     const auto& l = BazaAlgorytmow().ListaAlgorytmow;
@@ -77,12 +77,12 @@ TEST_F(Algorithms, RandomOperationsGiveRandomOpNotRandom) {
     WylaczWszystkie();
     OS().UstawieniaINI.Algorithm_Random = true;
     OS().UstawieniaINI.Random_Operacje = true;
-    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     EXPECT_EQ(Kody(), std::vector<std::string>{"A13"});
     EXPECT_EQ(BazaAlgorytmow().ListaAlgorytmow[0]->Name, "RandomOP");
     EXPECT_STREQ(BazaAlgorytmow().ListaAlgorytmow[0]->NazwaKlasy(), "A_OP");
     OS().UstawieniaINI.Random_Operacje = false;
-    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     EXPECT_EQ(Kody(), std::vector<std::string>{"A12"});
 }
 
@@ -90,7 +90,7 @@ TEST_F(Algorithms, LookupByCode) {
     WylaczWszystkie();
     OS().UstawieniaINI.Algorithm_EDD = true;
     OS().UstawieniaINI.Algorithm_SPT = true;
-    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     ASSERT_NE(BazaAlgorytmow().Algorytm("A8"), nullptr);
     EXPECT_EQ(BazaAlgorytmow().Algorytm("A8")->Name, "SPT");
     EXPECT_EQ(BazaAlgorytmow().Algorytm("A99"), nullptr);
@@ -419,7 +419,7 @@ TEST_F(AlgorithmsGeneration, OneScheduleEachNumberedAndTheFirstChosen) {
     OS().UstawieniaINI.Algorithm_EDD = true;
     OS().UstawieniaINI.Algorithm_LPT = true;
     TBazaAlgorytmow& b = BazaAlgorytmow();
-    b.TworzenieListyAlgorytmow();
+    b.TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     b.HarmonogramowanieZCreate();
     THistoriaRS& h = Historia();
     ASSERT_EQ(h.BLH.size(), 3u);
@@ -455,7 +455,7 @@ TEST_F(AlgorithmsGeneration, StopEndsTheRunAfterTheCurrentAlgorithm) {
     OS().UstawieniaINI.Algorithm_List = true;
     OS().UstawieniaINI.Algorithm_EDD = true;
     zatrzymaj = true;
-    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     BazaAlgorytmow().HarmonogramowanieZCreate();
     ASSERT_EQ(Historia().BLH.size(), 1u);
     EXPECT_EQ(Historia().BLH[0]->Nr, 1);
@@ -468,7 +468,7 @@ TEST_F(AlgorithmsGeneration, ADataErrorInsideOneAlgorithmDropsItsSchedule) {
     OS().UstawieniaINI.Algorithm_EDD = true;
     rzuc = 1;  // the first build fails
     rzucDane = true;
-    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     BazaAlgorytmow().HarmonogramowanieZCreate();
     ASSERT_EQ(Historia().BLH.size(), 1u);
     EXPECT_EQ(Historia().BLH[0]->NazwaAlgorytmu, "EDD");
@@ -482,7 +482,7 @@ TEST_F(AlgorithmsGeneration, AnInternalErrorInsideOneAlgorithmKeepsItsScheduleWi
     OS().UstawieniaINI.Algorithm_List = true;
     OS().UstawieniaINI.Algorithm_EDD = true;
     rzuc = 1;
-    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     BazaAlgorytmow().HarmonogramowanieZCreate();
     THistoriaRS& h = Historia();
     ASSERT_EQ(h.BLH.size(), 2u);
@@ -501,7 +501,7 @@ TEST_F(AlgorithmsGeneration, AnInternalErrorInsideOneAlgorithmKeepsItsScheduleWi
 TEST_F(AlgorithmsGeneration, SearchingAlgorithmsSayTheyAreNotAvailable) {
     OS().UstawieniaINI.Algorithm_Random = true;
     OS().UstawieniaINI.Algorithm_Mrowkowy = true;
-    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     BazaAlgorytmow().HarmonogramowanieZCreate();
     THistoriaRS& h = Historia();
     ASSERT_EQ(h.BLH.size(), 2u);
@@ -535,6 +535,7 @@ TEST_F(AlgorithmsGeneration, CommonPostProcessingSortsBoxesAndJoinsSlots) {
     b->ListaUzupelnien[0]->ListaZajmowanychTerminow[0].tjZuzyty = 6;
     b->ListaUzupelnien[0]->ListaZajmowanychTerminow.insert(b->ListaUzupelnien[0]->ListaZajmowanychTerminow.begin(), t);
     A_1 lista;
+    lista.UstawSrodowisko(&Historia(), &BazaKryteriow());
     lista.WspolnaProcedura(*wh);
     THStanowisko* hs = wh->ListaHStanowisk[0].get();
     EXPECT_EQ(hs->ListaHPol, (std::vector<THPole*>{b, a}));
@@ -551,7 +552,7 @@ TEST_F(AlgorithmsGeneration, CommonPostProcessingSortsBoxesAndJoinsSlots) {
 TEST_F(AlgorithmsGeneration, ReRunningOnCopies) {
     OS().UstawieniaINI.Algorithm_List = true;
     OS().UstawieniaINI.Algorithm_Random = true;
-    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     auto wh = NowyHarmonogram();
     std::vector<THarm_RS*> tl{wh.get()};
     auto wynik = BazaAlgorytmow().Harmonogramowanie(tl, false);  // A12 left out

@@ -366,7 +366,7 @@ TEST_F(BuildPassOrders, OperationLevelListRuleSaysItIsNotAvailable) {
     auto& u = OS().UstawieniaINI;
     u.Algorithm_List = true;
     u.Algorithm_List_OP = true;
-    BazaAlgorytmow().TworzenieListyAlgorytmow();
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     BazaAlgorytmow().HarmonogramowanieZCreate();
     const auto& blh = Historia().BLH;
     ASSERT_EQ(blh.size(), 2u);
