@@ -129,6 +129,7 @@ void O_S::KonstruktoryQMX() {
     g.bazaReakcji = std::make_unique<TBazaReakcji>();
     g.bazaKryteriow = std::make_unique<TBaza_Kryteriow>();
     g.bazaAlgorytmow->Polacz(*g.historia, *g.bazaKryteriow);
+    g.bazaKryteriow->Polacz(*g.historia);
     g.tablicaZdarzen = std::make_unique<TTablicaZdarzen>();
 }
 

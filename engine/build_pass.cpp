@@ -868,4 +868,12 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
     os.Postep("zakończono planowanie operacji: ");
 }
 
+// ------------------------------------------------------------------ build hook
+
+namespace {
+void BudowaDomyslna(THarm_RS& wh, bool ZmianaWariantu) { wh.ReHarmonogramowanie(ZmianaWariantu); }
+}  // namespace
+
+THarm_RS::FunkcjaBudowy THarm_RS::BudowaHarmonogramu = &BudowaDomyslna;
+
 }  // namespace zorv

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/coverage.h"
+#include "util/md5.h"
 #include "model/disturbance.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
@@ -504,5 +505,18 @@ bool THarm_RS::SprawdzPoprawnoscRozstawieniaHPol(std::vector<std::string>* tekst
     KomentarzH = ok ? "" : "ERR! ";
     return ok;
 }
+
+// ---------------------------------------------------------------- digest
+
+std::string THarm_RS::OpisDoMD5() const {
+    const int32_t czas = Kontekst().Teraz;
+    std::string t;
+    for (const auto& z : ListaHZlecen)
+        for (const auto& p : z->ListaHProcesow)
+            for (const auto& b : p->ListaHPol) t += b->OpisShort(czas);
+    return t;
+}
+
+void THarm_RS::SetMD5() { MD5str = MD5Hex(OpisDoMD5()); }
 
 }  // namespace zorv

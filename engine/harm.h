@@ -25,9 +25,6 @@ class TStanowisko;
 class TPracownik;
 class TGrupaKompetencji;
 class TMapaTerminow;
-template <class T>
-class WidokListy;  // knowledge/indicators.h: include it to pass a list to the indicators
-using ListaHZlecenWidok = WidokListy<THZlecenie>;
 
 class TKalendarz;
 
@@ -314,50 +311,7 @@ class THarm_RS : public TBazowa {
     std::unordered_map<const TKalendarz*, ProfilWydajnosci> profile_;
 
    public:
-
-    // ---- indicators (knowledge/indicators.cpp) ----
-    // Each measures the orders of `l` (normally ListaHZlecen). Means are single
-    // precision, accumulated one order at a time; sums are 64-bit; maxima start at 0.
-    // Cmax: fully placed orders; status 'b' ones only with ZleceniaBlokowane; the group
-    // flag bCmax is required unless WszystkiePlanowane.
-    int32_t Cmax(const ListaHZlecenWidok& l, bool ZleceniaBlokowane, bool WszystkiePlanowane) const;
-    float CSr(const ListaHZlecenWidok& l) const;
-    int64_t Csum(const ListaHZlecenWidok& l) const;
-    int32_t Fmax(const ListaHZlecenWidok& l) const;
-    float FSr(const ListaHZlecenWidok& l) const;
-    int64_t Fsum(const ListaHZlecenWidok& l) const;
-    int32_t Fs_eMax(const ListaHZlecenWidok& l) const;
-    int64_t Fs_eSum(const ListaHZlecenWidok& l) const;
-    float Fs_esr(const ListaHZlecenWidok& l) const;
-    int32_t Lmax(const ListaHZlecenWidok& l) const;
-    float LSr(const ListaHZlecenWidok& l) const;
-    int64_t LSum(const ListaHZlecenWidok& l) const;
-    int32_t Tmax(const ListaHZlecenWidok& l) const;
-    float TSr(const ListaHZlecenWidok& l) const;
-    int64_t TSum(const ListaHZlecenWidok& l) const;
-    int32_t Emax(const ListaHZlecenWidok& l) const;
-    float ESr(const ListaHZlecenWidok& l) const;
-    int64_t ESum(const ListaHZlecenWidok& l) const;
-    int32_t U(const ListaHZlecenWidok& l) const;
-    int64_t Ksum(const ListaHZlecenWidok& l) const;
-    int32_t KLat(const ListaHZlecenWidok& l) const;
-    int32_t KTar(const ListaHZlecenWidok& l) const;
-    int32_t KEar(const ListaHZlecenWidok& l) const;
-    // Cycle measures with the cycle length MZCykl of UstawieniaINI_MZ.
-    int32_t MZ_LPC(const ListaHZlecenWidok& l) const;
-    int32_t MZ_SCP(const ListaHZlecenWidok& l) const;
-    // Cycle score over the schedule's own orders.
-    double MZ_Ocena() const;
-    // Deviation of the box starts from a reference schedule (nullptr gives 0).
-    int32_t TotalStartingTimeDeviation(const THarm_RS* wh0) const;
-    int32_t TheNumberOfMovedOperations(const THarm_RS* wh0) const;
-    // Neighbouring operation boxes on a workstation that follow each other without a gap.
-    int32_t TheNumberOfCriticalOperations() const;
-    float MeanIddleTime() const;  // always 0
-    // Smallest actual start over all orders of `l`; MaxInt without orders.
-    int32_t TRozpoczeciaHarmonogramu(const ListaHZlecenWidok& l) const;
-
-    // ---- digest (knowledge/history.cpp) ----
+    // ---- digest ----
     // The concatenated short descriptions of every box of every process of every order.
     std::string OpisDoMD5() const;
     // MD5str := MD5 of OpisDoMD5 as 32 upper-case hexadecimal digits.

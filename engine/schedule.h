@@ -190,8 +190,6 @@ class THProces {
     // Release time of successor box N after predecessor box P: the overlap rule of the
     // relation between their operations (percentage and delay), or of P's variant.
     static int32_t TZakonczeniaZazOperacji(const THPole* P, const THPole* N);
-    // Sum of the cost (Koszt) of the chosen variants of the boxes.
-    int32_t Koszt() const;
     // Joins the parts of technological operation wo before it is placed again: into its
     // last box (byloForward) or its first, which is returned; the other parts that can be
     // reset are freed. A caller that goes on with a box of wo names it in `zachowaj`: a join
@@ -245,22 +243,6 @@ class THZlecenie {
     // usunNiewykonane the boxes starting at or after czas are taken out of their process.
     static bool SprawdzanieRozpoczeciaZlecenia(const std::vector<THZlecenie*>& wz, int32_t czas,
                                                bool usunNiewykonane);
-
-    // ---- order measures (knowledge/indicators.cpp) ----
-    int32_t Fj() const;           // Cj - RelDate (flow time)
-    int32_t Fs_e() const;         // Cj - actual start
-    int32_t Opoznienie() const;   // Cj - DDate
-    int32_t Lj() const;           // |Opoznienie|
-    int32_t Tj() const;           // tardiness
-    int32_t Ej() const;           // earliness
-    int32_t Uj() const;           // 1 when late
-    int32_t Kj() const;           // largest process cost, when the group flag bKsum is set
-    int32_t KLj() const;          // Lj x Kara, when bKlat is set
-    int32_t KTj() const;          // Tj x Kara, when bKtar is set
-    int32_t KEj() const;          // Ej x Kara, when bKear is set
-    // Boxes ending after their cycle slot, and the total overrun past the slots.
-    int32_t MZ_LPC(int32_t dlgCyklu) const;
-    int32_t MZ_SumCP(int32_t dlgCyklu) const;
 };
 
 // Box-level result of a placement.

@@ -13,6 +13,7 @@
 #include "engine/schedule.h"
 #include "exchange/json_form.h"
 #include "exchange/records.h"
+#include "knowledge/criteria.h"
 #include "knowledge/history.h"
 #include "knowledge/indicators.h"
 #include "model/calendars.h"
@@ -118,23 +119,24 @@ class ZapisOperacji {
     std::unordered_map<int32_t, TOperacjaWy*> pierwsza_;
 };
 
-void Wskazniki(const THarm_RS& wh, TWskazniki& w) {
+void WypelnijWskazniki(const THarm_RS& wh, TWskazniki& w) {
     const ListaHZlecenWidok l(wh.ListaHZlecen);
+    const Wskazniki m = BazaKryteriow().Miary();
     auto waluta = [](float v) { return Currency::FromDouble(static_cast<double>(v)); };
     auto niskie32 = [](int64_t v) { return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(v))); };
-    w.Cmax = wh.Cmax(l, false, false);
-    w.Csr = waluta(wh.CSr(l));
-    w.Fmax = wh.Fmax(l);
-    w.Fsr = waluta(wh.FSr(l));
-    w.Fsum = niskie32(wh.Fsum(l));
-    w.Lmax = wh.Lmax(l);
-    w.Lsr = waluta(wh.LSr(l));
-    w.Tmax = wh.Tmax(l);
-    w.Tsr = waluta(wh.TSr(l));
-    w.Tsum = niskie32(wh.TSum(l));
-    w.Emax = wh.Emax(l);
-    w.Esr = waluta(wh.ESr(l));
-    w.U = wh.U(l);
+    w.Cmax = m.Cmax(l, false, false);
+    w.Csr = waluta(m.CSr(l));
+    w.Fmax = m.Fmax(l);
+    w.Fsr = waluta(m.FSr(l));
+    w.Fsum = niskie32(m.Fsum(l));
+    w.Lmax = m.Lmax(l);
+    w.Lsr = waluta(m.LSr(l));
+    w.Tmax = m.Tmax(l);
+    w.Tsr = waluta(m.TSr(l));
+    w.Tsum = niskie32(m.TSum(l));
+    w.Emax = m.Emax(l);
+    w.Esr = waluta(m.ESr(l));
+    w.U = m.U(l);
 }
 
 // Notes of one order whose completion is past its due date.
@@ -209,7 +211,7 @@ void WypelnijHarmonogram(const THarm_RS& wh, THarmonogram& h) {
     h.Nazwa = wh.NazwaAlgorytmu;
     h.Operacje = std::make_unique<TSTObjectList<TOperacjaWy>>();
     h.Wskazniki = std::make_unique<TWskazniki>();
-    Wskazniki(wh, *h.Wskazniki);
+    WypelnijWskazniki(wh, *h.Wskazniki);
     const int32_t cmax = h.Wskazniki->Cmax;
 
     h.Uwagi = wh.Uwagi;

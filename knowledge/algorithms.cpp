@@ -18,14 +18,6 @@
 
 namespace zorv {
 
-// ------------------------------------------------------------------ build hook
-
-namespace {
-void BudowaDomyslna(THarm_RS& wh, bool ZmianaWariantu) { wh.ReHarmonogramowanie(ZmianaWariantu); }
-}  // namespace
-
-THarm_RS::FunkcjaBudowy THarm_RS::BudowaHarmonogramu = &BudowaDomyslna;
-
 // ------------------------------------------------------------------ measures
 
 int64_t CzasNormatywnyProcesu(const THProces& p) {
@@ -191,7 +183,7 @@ void TAlgorytm::WspolnaProcedura(THarm_RS& wh) const {
     wh.SetMD5();
     const std::string klasa = NazwaKlasy();
     if (historia_ && klasa != "A_12" && klasa != "A_OP") historia_->ListaHarmonogramowTymczasowa2.push_back(&wh);
-    wh.ObowiazujeDo = wh.Cmax(wh.ListaHZlecen, false, true);
+    wh.ObowiazujeDo = Wskazniki(kryteria_).Cmax(wh.ListaHZlecen, false, true);
 }
 
 void TAlgorytm::SortowanieDrzewaHProcesow(PorownanieProcesow AComparer, THProces* whp0, const std::string& opcja) {

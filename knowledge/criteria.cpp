@@ -3,8 +3,6 @@
 // the set comparison of the interactive window.
 #include "knowledge/criteria.h"
 
-#include "control/globals.h"  // the history of changes (Historia()); to be passed in
-
 #include <algorithm>
 #include <limits>
 
@@ -44,7 +42,8 @@ const OpisKryterium kKryteria[16] = {
 
 }  // namespace
 
-TKryterium_Oceny::TKryterium_Oceny(RodzajKryterium r) : Rodzaj(r), StopnieWaznosci(16, 0.5f) {
+TKryterium_Oceny::TKryterium_Oceny(RodzajKryterium r, const TBaza_Kryteriow* baza)
+    : Rodzaj(r), Baza(baza), StopnieWaznosci(16, 0.5f) {
     const auto& o = kKryteria[static_cast<int>(r)];
     Symbol = o.symbol;
     Nazwa = o.nazwa;
@@ -60,23 +59,24 @@ const char* TKryterium_Oceny::NazwaKlasy() const {
 
 double TKryterium_Oceny::Wskaznik(const THarm_RS& wh) const {
     const auto& l = wh.ListaHZlecen;
+    const Wskazniki m(Baza);
     switch (Rodzaj) {
-        case RodzajKryterium::C_MAX: return wh.Cmax(l, false, false);
-        case RodzajKryterium::C_SR: return wh.CSr(l);
-        case RodzajKryterium::F_MAX: return wh.Fmax(l);
-        case RodzajKryterium::F_SR: return wh.FSr(l);
-        case RodzajKryterium::L_MAX: return wh.Lmax(l);
-        case RodzajKryterium::L_SR: return wh.LSr(l);
-        case RodzajKryterium::T_MAX: return wh.Tmax(l);
-        case RodzajKryterium::T_SR: return wh.TSr(l);
-        case RodzajKryterium::E_MAX: return wh.Emax(l);
-        case RodzajKryterium::E_SR: return wh.ESr(l);
-        case RodzajKryterium::U: return wh.U(l);
-        case RodzajKryterium::K_SUM: return static_cast<double>(wh.Ksum(l));
-        case RodzajKryterium::K_LAT: return wh.KLat(l);
-        case RodzajKryterium::K_TAR: return wh.KTar(l);
-        case RodzajKryterium::K_EAR: return wh.KEar(l);
-        case RodzajKryterium::MZ_LPC: return wh.U(l);
+        case RodzajKryterium::C_MAX: return m.Cmax(l, false, false);
+        case RodzajKryterium::C_SR: return m.CSr(l);
+        case RodzajKryterium::F_MAX: return m.Fmax(l);
+        case RodzajKryterium::F_SR: return m.FSr(l);
+        case RodzajKryterium::L_MAX: return m.Lmax(l);
+        case RodzajKryterium::L_SR: return m.LSr(l);
+        case RodzajKryterium::T_MAX: return m.Tmax(l);
+        case RodzajKryterium::T_SR: return m.TSr(l);
+        case RodzajKryterium::E_MAX: return m.Emax(l);
+        case RodzajKryterium::E_SR: return m.ESr(l);
+        case RodzajKryterium::U: return m.U(l);
+        case RodzajKryterium::K_SUM: return static_cast<double>(m.Ksum(l));
+        case RodzajKryterium::K_LAT: return m.KLat(l);
+        case RodzajKryterium::K_TAR: return m.KTar(l);
+        case RodzajKryterium::K_EAR: return m.KEar(l);
+        case RodzajKryterium::MZ_LPC: return m.U(l);
     }
     return 0;
 }
@@ -100,7 +100,9 @@ R MinPoLiscie(const ListaHarmonogramowWidok& TL, F f, R pusta) {
 }  // namespace
 
 float TKryterium_Oceny::WskaznikOceny(const THarm_RS& wh, bool SDN) const {
-    const THistoriaRS& hist = Historia();
+    static const THistoriaRS bezHistorii;
+    const THistoriaRS& hist = Baza && Baza->Historia() ? *Baza->Historia() : bezHistorii;
+    const Wskazniki m(Baza);
     const auto& H = hist.HistoriaZmianHarmonogramu;
     const ListaHarmonogramowWidok B(hist.BLH);
     const bool zHistoria = !H.empty() && !SDN;
@@ -108,10 +110,13 @@ float TKryterium_Oceny::WskaznikOceny(const THarm_RS& wh, bool SDN) const {
     if (Rodzaj == RodzajKryterium::U || Rodzaj == RodzajKryterium::MZ_LPC) {
         if (zHistoria) {
             const THarm_RS& r = Rodzaj == RodzajKryterium::U ? wh : *H.back();
-            return static_cast<float>(r.U(r.ListaHZlecen));
+            return static_cast<float>(m.U(r.ListaHZlecen));
         }
-        const int32_t u = wh.U(wh.ListaHZlecen);
-        const float mu = B.empty() ? static_cast<float>(u) : TBaza_Kryteriow::minU(B);
+        const int32_t u = m.U(wh.ListaHZlecen);
+        const float mu = B.empty() ? static_cast<float>(u)
+                                   : MinPoLiscie<float>(
+                                         B, [&](const THarm_RS& h) { return static_cast<float>(m.U(h.ListaHZlecen)); },
+                                         0.0f);
         if (u != 0 && mu != 0) return mu / static_cast<float>(u);
         return static_cast<float>(u);
     }
@@ -123,8 +128,8 @@ float TKryterium_Oceny::WskaznikOceny(const THarm_RS& wh, bool SDN) const {
         return porownywalny ? static_cast<float>(2.0 - x / xr) : 0.0f;
     }
     if (x <= 0) return 0.0f;
-    const double m = MinPoLiscie<double>(B, [&](const THarm_RS& h) { return Wskaznik(h); }, x);
-    return static_cast<float>(m / x);
+    const double mb = MinPoLiscie<double>(B, [&](const THarm_RS& h) { return Wskaznik(h); }, x);
+    return static_cast<float>(mb / x);
 }
 
 float TKryterium_Oceny::WyznaczanieOcenyCzastkowej(const THarm_RS& wh, bool SDN) const {
@@ -141,9 +146,9 @@ float TKryterium_Oceny::WyznaczanieOcenyCzastkowej(const THarm_RS& wh, bool SDN)
     }
 }
 
-TEkspert::TEkspert(int numer) : Nazwa("Ekspert " + std::to_string(numer)) {
+TEkspert::TEkspert(int numer, const TBaza_Kryteriow* baza) : Baza(baza), Nazwa("Ekspert " + std::to_string(numer)) {
     for (int i = 0; i < 16; ++i)
-        ListaWszystkichKryteriow.push_back(std::make_unique<TKryterium_Oceny>(static_cast<RodzajKryterium>(i)));
+        ListaWszystkichKryteriow.push_back(std::make_unique<TKryterium_Oceny>(static_cast<RodzajKryterium>(i), baza));
 }
 
 float TEkspert::OcenianieJednegoHarmonogramu(const THarm_RS& wh) const {
@@ -158,12 +163,13 @@ float TEkspert::OcenianieJednegoHarmonogramu(const THarm_RS& wh) const {
     static const WSK_MINIMALNE bezProgramu{};
     const WSK_MINIMALNE& m = wh.Kontekst().Program ? wh.Kontekst().Program->WskMinMozliwe : bezProgramu;
     const auto& l = wh.ListaHZlecen;
+    const Wskazniki wsk(Baza);
 
     float s = 0;
-    const int32_t cmax = wh.Cmax(l, false, false);
-    const float csr = wh.CSr(l);
-    const int32_t fmax = wh.Fmax(l);
-    const float fsr = wh.FSr(l);
+    const int32_t cmax = wsk.Cmax(l, false, false);
+    const float csr = wsk.CSr(l);
+    const int32_t fmax = wsk.Fmax(l);
+    const float fsr = wsk.FSr(l);
     if (cmax > 0 && csr > 0 && fmax > 0 && fsr > 0) {
         s = static_cast<float>(m.Cmax) * w[0] / static_cast<float>(cmax) + w[1] * m.CSr / csr +
             static_cast<float>(m.Fmax) * w[2] / static_cast<float>(fmax) + w[3] * m.FSr / fsr;
@@ -174,13 +180,13 @@ float TEkspert::OcenianieJednegoHarmonogramu(const THarm_RS& wh) const {
         if (x <= 0) s += waga;
         else s += waga * mx / x;
     };
-    skladnik(static_cast<float>(wh.Lmax(l)), w[4], m.Lmax);
-    skladnik(wh.LSr(l), w[5], m.LSr);
-    skladnik(static_cast<float>(wh.Tmax(l)), w[6], m.Tmax);
-    skladnik(wh.TSr(l), w[7], m.TSr);
-    skladnik(static_cast<float>(wh.Emax(l)), w[8], m.Emax);
-    skladnik(wh.ESr(l), w[9], m.ESr);
-    skladnik(static_cast<float>(wh.U(l)), w[10], m.U);
+    skladnik(static_cast<float>(wsk.Lmax(l)), w[4], m.Lmax);
+    skladnik(wsk.LSr(l), w[5], m.LSr);
+    skladnik(static_cast<float>(wsk.Tmax(l)), w[6], m.Tmax);
+    skladnik(wsk.TSr(l), w[7], m.TSr);
+    skladnik(static_cast<float>(wsk.Emax(l)), w[8], m.Emax);
+    skladnik(wsk.ESr(l), w[9], m.ESr);
+    skladnik(static_cast<float>(wsk.U(l)), w[10], m.U);
     return n > 0 ? s / static_cast<float>(n) : 0.0f;
 }
 
@@ -193,7 +199,7 @@ void TBaza_Kryteriow::Czyszczenie() {
 }
 
 TEkspert* TBaza_Kryteriow::DodajEksperta() {
-    ListaEkspertow.push_back(std::make_unique<TEkspert>(static_cast<int>(ListaEkspertow.size()) + 1));
+    ListaEkspertow.push_back(std::make_unique<TEkspert>(static_cast<int>(ListaEkspertow.size()) + 1, this));
     return ListaEkspertow.back().get();
 }
 
@@ -301,24 +307,25 @@ void TBaza_Kryteriow::RejestracjaZlecenWGrupachKryteriow(const THarm_RS& wh) {
 }
 
 #define ZORV_MIN_WSKAZNIKA(NAZWA, TYP, WYRAZENIE)                                                      \
-    TYP TBaza_Kryteriow::NAZWA(const ListaHarmonogramowWidok& TL) {                                     \
-        return MinPoLiscie<TYP>(TL, [](const THarm_RS& wh) -> TYP { return WYRAZENIE; }, TYP{}); \
+    TYP TBaza_Kryteriow::NAZWA(const ListaHarmonogramowWidok& TL) const {                               \
+        const Wskazniki m = Miary();                                                                    \
+        return MinPoLiscie<TYP>(TL, [&](const THarm_RS& wh) -> TYP { return WYRAZENIE; }, TYP{}); \
     }
-ZORV_MIN_WSKAZNIKA(minCmax, int32_t, wh.Cmax(wh.ListaHZlecen, false, false))
-ZORV_MIN_WSKAZNIKA(minCSr, float, wh.CSr(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minFmax, int32_t, wh.Fmax(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minFSr, float, wh.FSr(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minLmax, int32_t, wh.Lmax(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minLSr, float, wh.LSr(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minTmax, int32_t, wh.Tmax(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minTSr, float, wh.TSr(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minEmax, int32_t, wh.Emax(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minESr, float, wh.ESr(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minU, float, static_cast<float>(wh.U(wh.ListaHZlecen)))
-ZORV_MIN_WSKAZNIKA(minKsum, int64_t, wh.Ksum(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minKLat, int32_t, wh.KLat(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minKTar, int32_t, wh.KTar(wh.ListaHZlecen))
-ZORV_MIN_WSKAZNIKA(minKEar, int32_t, wh.KEar(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minCmax, int32_t, m.Cmax(wh.ListaHZlecen, false, false))
+ZORV_MIN_WSKAZNIKA(minCSr, float, m.CSr(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minFmax, int32_t, m.Fmax(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minFSr, float, m.FSr(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minLmax, int32_t, m.Lmax(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minLSr, float, m.LSr(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minTmax, int32_t, m.Tmax(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minTSr, float, m.TSr(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minEmax, int32_t, m.Emax(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minESr, float, m.ESr(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minU, float, static_cast<float>(m.U(wh.ListaHZlecen)))
+ZORV_MIN_WSKAZNIKA(minKsum, int64_t, m.Ksum(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minKLat, int32_t, m.KLat(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minKTar, int32_t, m.KTar(wh.ListaHZlecen))
+ZORV_MIN_WSKAZNIKA(minKEar, int32_t, m.KEar(wh.ListaHZlecen))
 #undef ZORV_MIN_WSKAZNIKA
 
 float TBaza_Kryteriow::SumaWagEkspertow() const {

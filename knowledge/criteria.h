@@ -12,6 +12,10 @@
 
 namespace zorv {
 
+class TBaza_Kryteriow;
+
+class THistoriaRS;
+
 struct TKryteriaOcen;
 class THarm_RS;
 class THZlecenie;
@@ -34,9 +38,12 @@ enum class RodzajKryterium : uint8_t {
 // the indicator they rate, so one class serves them all and the kind selects it.
 class TKryterium_Oceny {
    public:
-    explicit TKryterium_Oceny(RodzajKryterium r);
+    // `baza`: the criteria base the criterion belongs to (the criteria groups of the orders
+    // and the history the ratings compare with); nullptr rates alone.
+    explicit TKryterium_Oceny(RodzajKryterium r, const TBaza_Kryteriow* baza = nullptr);
     virtual ~TKryterium_Oceny() = default;
     RodzajKryterium Rodzaj;
+    const TBaza_Kryteriow* Baza = nullptr;
     FT_PARAM ParametryFT;
     std::vector<float> StopnieWaznosci;  // 16 importance degrees, 0.5 each
     double Waga = 0;
@@ -57,7 +64,8 @@ class TKryterium_Oceny {
 
 class TEkspert {
    public:
-    explicit TEkspert(int numer);
+    explicit TEkspert(int numer, const TBaza_Kryteriow* baza = nullptr);
+    const TBaza_Kryteriow* Baza = nullptr;
     float Waga = 1;
     std::string Nazwa;
     std::vector<std::unique_ptr<TKryterium_Oceny>> ListaWszystkichKryteriow;
@@ -90,6 +98,13 @@ class TBaza_Kryteriow {
     int32_t KolumnaSortowanie = 0;
     bool topMax = false, OcenyWyznaczone = false, PCompareCriteria = false;
 
+    // The history the ratings compare with (the last accepted schedule, the current list);
+    // the layer that owns the library's state connects it once.
+    void Polacz(const THistoriaRS& historia) { historia_ = &historia; }
+    const THistoriaRS* Historia() const { return historia_; }
+    // The indicators with this base's criteria groups.
+    Wskazniki Miary() const { return Wskazniki(this); }
+
     void Czyszczenie();
     TEkspert* DodajEksperta();
     TGrupaKryteriowOceny* DodajGrupeKryteriowOceny(const std::string& nazwa, int32_t idi, bool Cmax, bool Csr,
@@ -117,21 +132,24 @@ class TBaza_Kryteriow {
     void RejestracjaZlecenWGrupachKryteriow(const THarm_RS& wh);
 
     // Smallest value of an indicator over the schedules of TL (0 for an empty list).
-    static int32_t minCmax(const ListaHarmonogramowWidok& TL);
-    static float minCSr(const ListaHarmonogramowWidok& TL);
-    static int32_t minFmax(const ListaHarmonogramowWidok& TL);
-    static float minFSr(const ListaHarmonogramowWidok& TL);
-    static int32_t minLmax(const ListaHarmonogramowWidok& TL);
-    static float minLSr(const ListaHarmonogramowWidok& TL);
-    static int32_t minTmax(const ListaHarmonogramowWidok& TL);
-    static float minTSr(const ListaHarmonogramowWidok& TL);
-    static int32_t minEmax(const ListaHarmonogramowWidok& TL);
-    static float minESr(const ListaHarmonogramowWidok& TL);
-    static float minU(const ListaHarmonogramowWidok& TL);
-    static int64_t minKsum(const ListaHarmonogramowWidok& TL);
-    static int32_t minKLat(const ListaHarmonogramowWidok& TL);
-    static int32_t minKTar(const ListaHarmonogramowWidok& TL);
-    static int32_t minKEar(const ListaHarmonogramowWidok& TL);
+    int32_t minCmax(const ListaHarmonogramowWidok& TL) const;
+    float minCSr(const ListaHarmonogramowWidok& TL) const;
+    int32_t minFmax(const ListaHarmonogramowWidok& TL) const;
+    float minFSr(const ListaHarmonogramowWidok& TL) const;
+    int32_t minLmax(const ListaHarmonogramowWidok& TL) const;
+    float minLSr(const ListaHarmonogramowWidok& TL) const;
+    int32_t minTmax(const ListaHarmonogramowWidok& TL) const;
+    float minTSr(const ListaHarmonogramowWidok& TL) const;
+    int32_t minEmax(const ListaHarmonogramowWidok& TL) const;
+    float minESr(const ListaHarmonogramowWidok& TL) const;
+    float minU(const ListaHarmonogramowWidok& TL) const;
+    int64_t minKsum(const ListaHarmonogramowWidok& TL) const;
+    int32_t minKLat(const ListaHarmonogramowWidok& TL) const;
+    int32_t minKTar(const ListaHarmonogramowWidok& TL) const;
+    int32_t minKEar(const ListaHarmonogramowWidok& TL) const;
+
+   private:
+    const THistoriaRS* historia_ = nullptr;
 };
 
 }  // namespace zorv

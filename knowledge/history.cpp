@@ -7,7 +7,7 @@
 
 #include "engine/harm.h"
 #include "knowledge/events.h"
-#include "knowledge/md5.h"
+#include "util/md5.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
 #include "model/production_system.h"
@@ -183,15 +183,6 @@ std::vector<std::unique_ptr<THarm_RS>> THistoriaRS::SetBiezacaListaHarmonogramow
 
 // ------------------------------------------------------------------ digest
 
-std::string THarm_RS::OpisDoMD5() const {
-    const int32_t czas = Kontekst().Teraz;
-    std::string t;
-    for (const auto& z : ListaHZlecen)
-        for (const auto& p : z->ListaHProcesow)
-            for (const auto& b : p->ListaHPol) t += b->OpisShort(czas);
-    return t;
-}
 
-void THarm_RS::SetMD5() { MD5str = MD5Hex(OpisDoMD5()); }
 
 }  // namespace zorv

@@ -1,14 +1,4 @@
-// Schedule indicators: the order measures of THZlecenie, the process cost of
-// THProces and the schedule indicators of THarm_RS.
-//
-// Conventions of every indicator here:
-// - An order *qualifies* for a flagged indicator when it is fully placed (Ustawione), its
-//   production status is not 'b' and the flag is set in its criteria group.
-// - Means add the order values one at a time into a single-precision accumulator (each
-//   addition rounded to single precision, so the values match stored results) and
-//   divide by the number of orders added; 0 when none was added.
-// - Sums are 64-bit; results declared Integer are saturated into 32 bits.
-// - Maxima start from 0, so a maximum is never negative.
+// Schedule indicators (conventions in knowledge/indicators.h).
 #include "knowledge/indicators.h"
 
 #include <algorithm>
@@ -17,8 +7,6 @@
 #include <unordered_map>
 
 #include "util/arith.h"
-#include "control/controller.h"
-#include "control/globals.h"
 #include "engine/harm.h"
 #include "engine/resources.h"
 #include "engine/schedule.h"
@@ -30,19 +18,15 @@ namespace zorv {
 
 // ------------------------------------------------------------------ helpers
 
-const TGrupaKryteriowOceny* GrupaKryteriowZlecenia(const THZlecenie& z) {
-    if (!z.wZleceniaP || !LibraryInitialised()) return nullptr;
-    return BazaKryteriow().GrupaKryteriowOceny(z.wZleceniaP->IdGrupyKryteriowOceny);
+const TGrupaKryteriowOceny* Wskazniki::Grupa(const THZlecenie& z) const {
+    if (!z.wZleceniaP || !kryteria_) return nullptr;
+    return kryteria_->GrupaKryteriowOceny(z.wZleceniaP->IdGrupyKryteriowOceny);
 }
 
 namespace {
 
 bool JestZablokowane(const THZlecenie& z) { return z.wZleceniaP && z.wZleceniaP->Status == 'b'; }
 
-bool FlagaGrupy(const THZlecenie& z, bool TGrupaKryteriowOceny::*flaga) {
-    const TGrupaKryteriowOceny* g = GrupaKryteriowZlecenia(z);
-    return g && g->*flaga;
-}
 
 // Single-precision mean accumulated one value at a time.
 struct Srednia {
@@ -57,13 +41,6 @@ struct Srednia {
     float Wynik() const { return n ? static_cast<float>(static_cast<double>(s) / n) : 0.0f; }
 };
 
-// Iterates the qualifying orders of `l` for flag `flaga`.
-template <class F>
-void DlaKwalifikujacych(const ListaHZlecenWidok& l, bool TGrupaKryteriowOceny::*flaga, F f) {
-    for (THZlecenie* z : l)
-        if (z && ZlecenieKwalifikuje(*z, flaga)) f(*z);
-}
-
 // Iterates the fully placed orders of `l`, whatever their status.
 template <class F>
 void DlaUlozonych(const ListaHZlecenWidok& l, F f) {
@@ -71,32 +48,7 @@ void DlaUlozonych(const ListaHZlecenWidok& l, F f) {
         if (z && z->Ustawione()) f(*z);
 }
 
-template <class M>
-int32_t MaxOd0(const ListaHZlecenWidok& l, bool TGrupaKryteriowOceny::*flaga, M miara) {
-    int32_t m = 0;
-    DlaKwalifikujacych(l, flaga, [&](const THZlecenie& z) { m = std::max(m, (z.*miara)()); });
-    return m;
-}
-
-template <class M>
-float SredniaKw(const ListaHZlecenWidok& l, bool TGrupaKryteriowOceny::*flaga, M miara) {
-    Srednia s;
-    DlaKwalifikujacych(l, flaga, [&](const THZlecenie& z) { s.Dodaj((z.*miara)()); });
-    return s.Wynik();
-}
-
-template <class M>
-int64_t SumaKw(const ListaHZlecenWidok& l, bool TGrupaKryteriowOceny::*flaga, M miara) {
-    int64_t s = 0;
-    DlaKwalifikujacych(l, flaga, [&](const THZlecenie& z) { s += (z.*miara)(); });
-    return s;
-}
-
-int32_t LiczbaKw(const ListaHZlecenWidok& l, bool TGrupaKryteriowOceny::*flaga) {
-    int32_t n = 0;
-    DlaKwalifikujacych(l, flaga, [&](const THZlecenie&) { ++n; });
-    return n;
-}
+int32_t CjZlecenia(const THZlecenie& z) { return z.Cj(); }
 
 // Planned cycle start of a box.
 int64_t PlanowanyStartCyklu(int32_t dlgCyklu, int32_t pozZlecenia, const THPole& p) {
@@ -144,8 +96,43 @@ int32_t PozycjaWMapie(const std::unordered_map<const THZlecenie*, int32_t>& m, c
 
 }  // namespace
 
-bool ZlecenieKwalifikuje(const THZlecenie& z, bool TGrupaKryteriowOceny::*flaga) {
-    return z.Ustawione() && !JestZablokowane(z) && FlagaGrupy(z, flaga);
+bool Wskazniki::Kwalifikuje(const THZlecenie& z, bool TGrupaKryteriowOceny::*flaga) const {
+    if (!z.Ustawione() || JestZablokowane(z)) return false;
+    const TGrupaKryteriowOceny* g = Grupa(z);
+    return g && g->*flaga;
+}
+
+template <class F>
+void Wskazniki::DlaKwalifikujacych(const ListaHZlecenWidok& l, bool TGrupaKryteriowOceny::*flaga, F f) const {
+    for (THZlecenie* z : l)
+        if (z && Kwalifikuje(*z, flaga)) f(*z);
+}
+
+template <class M>
+int32_t Wskazniki::MaxOd0(const ListaHZlecenWidok& l, bool TGrupaKryteriowOceny::*flaga, M miara) const {
+    int32_t m = 0;
+    DlaKwalifikujacych(l, flaga, [&](const THZlecenie& z) { m = std::max(m, miara(z)); });
+    return m;
+}
+
+template <class M>
+float Wskazniki::SredniaKw(const ListaHZlecenWidok& l, bool TGrupaKryteriowOceny::*flaga, M miara) const {
+    Srednia s;
+    DlaKwalifikujacych(l, flaga, [&](const THZlecenie& z) { s.Dodaj(miara(z)); });
+    return s.Wynik();
+}
+
+template <class M>
+int64_t Wskazniki::SumaKw(const ListaHZlecenWidok& l, bool TGrupaKryteriowOceny::*flaga, M miara) const {
+    int64_t s = 0;
+    DlaKwalifikujacych(l, flaga, [&](const THZlecenie& z) { s += miara(z); });
+    return s;
+}
+
+int32_t Wskazniki::LiczbaKw(const ListaHZlecenWidok& l, bool TGrupaKryteriowOceny::*flaga) const {
+    int32_t n = 0;
+    DlaKwalifikujacych(l, flaga, [&](const THZlecenie&) { ++n; });
+    return n;
 }
 
 int32_t PozycjaOperacjiWProcesie(const TOperacjaTech* op) {
@@ -158,155 +145,164 @@ int32_t PozycjaOperacjiWProcesie(const TOperacjaTech* op) {
 
 // ------------------------------------------------------------------ THProces
 
-int32_t THProces::Koszt() const {
+int32_t Koszt(const THProces& proces) {
     int64_t s = 0;
-    for (const auto& p : ListaHPol)
+    for (const auto& p : proces.ListaHPol)
         if (p->wWariantu) s += p->wWariantu->Koszt;
     return Clamp32(s);
 }
 
 // ------------------------------------------------------------------ order measures
 
-int32_t THZlecenie::Fj() const { return Clamp32(int64_t(Cj()) - (wZleceniaP ? wZleceniaP->RelDate : 0)); }
+int32_t Fj(const THZlecenie& z) { return Clamp32(int64_t(z.Cj()) - (z.wZleceniaP ? z.wZleceniaP->RelDate : 0)); }
 
-int32_t THZlecenie::Fs_e() const { return Clamp32(int64_t(Cj()) - TerminRozpoczeciaReczywisty()); }
+int32_t Fs_e(const THZlecenie& z) { return Clamp32(int64_t(z.Cj()) - z.TerminRozpoczeciaReczywisty()); }
 
-int32_t THZlecenie::Opoznienie() const { return Clamp32(int64_t(Cj()) - (wZleceniaP ? wZleceniaP->DDate : 0)); }
+int32_t Opoznienie(const THZlecenie& z) { return Clamp32(int64_t(z.Cj()) - (z.wZleceniaP ? z.wZleceniaP->DDate : 0)); }
 
-int32_t THZlecenie::Lj() const { return Clamp32(std::llabs(int64_t(Cj()) - (wZleceniaP ? wZleceniaP->DDate : 0))); }
+int32_t Lj(const THZlecenie& z) {
+    return Clamp32(std::llabs(int64_t(z.Cj()) - (z.wZleceniaP ? z.wZleceniaP->DDate : 0)));
+}
 
-int32_t THZlecenie::Tj() const {
-    int32_t o = Opoznienie();
+int32_t Tj(const THZlecenie& z) {
+    int32_t o = Opoznienie(z);
     return o > 0 ? o : 0;
 }
 
-int32_t THZlecenie::Ej() const {
-    int64_t o = int64_t(Cj()) - (wZleceniaP ? wZleceniaP->DDate : 0);
+int32_t Ej(const THZlecenie& z) {
+    int64_t o = int64_t(z.Cj()) - (z.wZleceniaP ? z.wZleceniaP->DDate : 0);
     return o < 0 ? Clamp32(-o) : 0;
 }
 
-int32_t THZlecenie::Uj() const { return Opoznienie() > 0 ? 1 : 0; }
+int32_t Uj(const THZlecenie& z) { return Opoznienie(z) > 0 ? 1 : 0; }
 
-int32_t THZlecenie::Kj() const {
-    if (!FlagaGrupy(*this, &TGrupaKryteriowOceny::bKsum)) return 0;
+int32_t Wskazniki::Kj(const THZlecenie& z) const {
+    const TGrupaKryteriowOceny* g = Grupa(z);
+    if (!g || !g->bKsum) return 0;
     int32_t m = 0;
-    for (const auto& p : ListaHProcesow) m = std::max(m, p->Koszt());
+    for (const auto& p : z.ListaHProcesow) m = std::max(m, Koszt(*p));
     return m;
 }
 
-int32_t THZlecenie::KLj() const {
-    if (!FlagaGrupy(*this, &TGrupaKryteriowOceny::bKlat)) return 0;
-    return Clamp32(int64_t(Lj()) * (wZleceniaP ? wZleceniaP->Kara : 0));
+int32_t Wskazniki::KLj(const THZlecenie& z) const {
+    const TGrupaKryteriowOceny* g = Grupa(z);
+    if (!g || !(g->bKlat)) return 0;
+    return Clamp32(int64_t(Lj(z)) * (z.wZleceniaP ? z.wZleceniaP->Kara : 0));
 }
 
-int32_t THZlecenie::KTj() const {
-    if (!FlagaGrupy(*this, &TGrupaKryteriowOceny::bKtar)) return 0;
-    return Clamp32(int64_t(Tj()) * (wZleceniaP ? wZleceniaP->Kara : 0));
+int32_t Wskazniki::KTj(const THZlecenie& z) const {
+    const TGrupaKryteriowOceny* g = Grupa(z);
+    if (!g || !(g->bKtar)) return 0;
+    return Clamp32(int64_t(Tj(z)) * (z.wZleceniaP ? z.wZleceniaP->Kara : 0));
 }
 
-int32_t THZlecenie::KEj() const {
-    if (!FlagaGrupy(*this, &TGrupaKryteriowOceny::bKear)) return 0;
-    return Clamp32(int64_t(Ej()) * (wZleceniaP ? wZleceniaP->Kara : 0));
+int32_t Wskazniki::KEj(const THZlecenie& z) const {
+    const TGrupaKryteriowOceny* g = Grupa(z);
+    if (!g || !(g->bKear)) return 0;
+    return Clamp32(int64_t(Ej(z)) * (z.wZleceniaP ? z.wZleceniaP->Kara : 0));
 }
 
-int32_t THZlecenie::MZ_LPC(int32_t dlgCyklu) const {
+int32_t MZ_LPC(const THZlecenie& z, int32_t dlgCyklu) {
     int64_t liczba = 0, przekr = 0;
-    MiaryCyklu(*this, dlgCyklu, PozycjaZlecenia(*this), liczba, przekr);
+    MiaryCyklu(z, dlgCyklu, PozycjaZlecenia(z), liczba, przekr);
     return Clamp32(liczba);
 }
 
-int32_t THZlecenie::MZ_SumCP(int32_t dlgCyklu) const {
+int32_t MZ_SumCP(const THZlecenie& z, int32_t dlgCyklu) {
     int64_t liczba = 0, przekr = 0;
-    MiaryCyklu(*this, dlgCyklu, PozycjaZlecenia(*this), liczba, przekr);
+    MiaryCyklu(z, dlgCyklu, PozycjaZlecenia(z), liczba, przekr);
     return Clamp32(przekr);
 }
 
 // ------------------------------------------------------------------ schedule indicators
 
-int32_t THarm_RS::Cmax(const ListaHZlecenWidok& l, bool ZleceniaBlokowane, bool WszystkiePlanowane) const {
+int32_t Wskazniki::Cmax(const ListaHZlecenWidok& l, bool ZleceniaBlokowane, bool WszystkiePlanowane) const {
     int32_t m = 0;
     for (THZlecenie* z : l) {
         if (!z || !z->Ustawione()) continue;
         if (JestZablokowane(*z) && !ZleceniaBlokowane) continue;
-        if (!WszystkiePlanowane && !FlagaGrupy(*z, &TGrupaKryteriowOceny::bCmax)) continue;
+        if (!WszystkiePlanowane) {
+            const TGrupaKryteriowOceny* g = Grupa(*z);
+            if (!g || !g->bCmax) continue;
+        }
         m = std::max(m, z->Cj());
     }
     return m;
 }
 
-float THarm_RS::CSr(const ListaHZlecenWidok& l) const { return SredniaKw(l, &TGrupaKryteriowOceny::bCsr, &THZlecenie::Cj); }
-int64_t THarm_RS::Csum(const ListaHZlecenWidok& l) const { return SumaKw(l, &TGrupaKryteriowOceny::bCsr, &THZlecenie::Cj); }
+float Wskazniki::CSr(const ListaHZlecenWidok& l) const { return SredniaKw(l, &TGrupaKryteriowOceny::bCsr, CjZlecenia); }
+int64_t Wskazniki::Csum(const ListaHZlecenWidok& l) const { return SumaKw(l, &TGrupaKryteriowOceny::bCsr, CjZlecenia); }
 
-int32_t THarm_RS::Fmax(const ListaHZlecenWidok& l) const { return MaxOd0(l, &TGrupaKryteriowOceny::bFmax, &THZlecenie::Fj); }
-float THarm_RS::FSr(const ListaHZlecenWidok& l) const { return SredniaKw(l, &TGrupaKryteriowOceny::bFsr, &THZlecenie::Fj); }
-int64_t THarm_RS::Fsum(const ListaHZlecenWidok& l) const { return SumaKw(l, &TGrupaKryteriowOceny::bFsr, &THZlecenie::Fj); }
+int32_t Wskazniki::Fmax(const ListaHZlecenWidok& l) const { return MaxOd0(l, &TGrupaKryteriowOceny::bFmax, Fj); }
+float Wskazniki::FSr(const ListaHZlecenWidok& l) const { return SredniaKw(l, &TGrupaKryteriowOceny::bFsr, Fj); }
+int64_t Wskazniki::Fsum(const ListaHZlecenWidok& l) const { return SumaKw(l, &TGrupaKryteriowOceny::bFsr, Fj); }
 
-int32_t THarm_RS::Fs_eMax(const ListaHZlecenWidok& l) const {
-    return MaxOd0(l, &TGrupaKryteriowOceny::bFmax, &THZlecenie::Fs_e);
+int32_t Wskazniki::Fs_eMax(const ListaHZlecenWidok& l) const {
+    return MaxOd0(l, &TGrupaKryteriowOceny::bFmax, Fs_e);
 }
 
-int64_t THarm_RS::Fs_eSum(const ListaHZlecenWidok& l) const {
+int64_t Fs_eSum(const ListaHZlecenWidok& l) {
     int64_t s = 0;
     DlaUlozonych(l, [&](const THZlecenie& z) {
-        if (!JestZablokowane(z)) s += z.Fs_e();
+        if (!JestZablokowane(z)) s += Fs_e(z);
     });
     return s;
 }
 
-float THarm_RS::Fs_esr(const ListaHZlecenWidok& l) const {
+float Wskazniki::Fs_esr(const ListaHZlecenWidok& l) const {
     int32_t n = LiczbaKw(l, &TGrupaKryteriowOceny::bFsr);
     return n ? static_cast<float>(static_cast<double>(Fs_eSum(l)) / n) : 0.0f;
 }
 
-int32_t THarm_RS::Lmax(const ListaHZlecenWidok& l) const { return MaxOd0(l, &TGrupaKryteriowOceny::bLmax, &THZlecenie::Lj); }
-float THarm_RS::LSr(const ListaHZlecenWidok& l) const { return SredniaKw(l, &TGrupaKryteriowOceny::bLsr, &THZlecenie::Lj); }
-int64_t THarm_RS::LSum(const ListaHZlecenWidok& l) const { return SumaKw(l, &TGrupaKryteriowOceny::bLsr, &THZlecenie::Lj); }
+int32_t Wskazniki::Lmax(const ListaHZlecenWidok& l) const { return MaxOd0(l, &TGrupaKryteriowOceny::bLmax, Lj); }
+float Wskazniki::LSr(const ListaHZlecenWidok& l) const { return SredniaKw(l, &TGrupaKryteriowOceny::bLsr, Lj); }
+int64_t Wskazniki::LSum(const ListaHZlecenWidok& l) const { return SumaKw(l, &TGrupaKryteriowOceny::bLsr, Lj); }
 
-int32_t THarm_RS::Tmax(const ListaHZlecenWidok& l) const { return MaxOd0(l, &TGrupaKryteriowOceny::bTmax, &THZlecenie::Tj); }
+int32_t Wskazniki::Tmax(const ListaHZlecenWidok& l) const { return MaxOd0(l, &TGrupaKryteriowOceny::bTmax, Tj); }
 
-float THarm_RS::TSr(const ListaHZlecenWidok& l) const {
+float Wskazniki::TSr(const ListaHZlecenWidok& l) const {
     // A 64-bit sum divided by a count (not a single-precision accumulator).
     int32_t n = LiczbaKw(l, &TGrupaKryteriowOceny::bTsr);
     return n ? static_cast<float>(static_cast<double>(TSum(l)) / n) : 0.0f;
 }
 
-int64_t THarm_RS::TSum(const ListaHZlecenWidok& l) const { return SumaKw(l, &TGrupaKryteriowOceny::bTsr, &THZlecenie::Tj); }
+int64_t Wskazniki::TSum(const ListaHZlecenWidok& l) const { return SumaKw(l, &TGrupaKryteriowOceny::bTsr, Tj); }
 
-int32_t THarm_RS::Emax(const ListaHZlecenWidok& l) const { return MaxOd0(l, &TGrupaKryteriowOceny::bEmax, &THZlecenie::Ej); }
-float THarm_RS::ESr(const ListaHZlecenWidok& l) const { return SredniaKw(l, &TGrupaKryteriowOceny::bEsr, &THZlecenie::Ej); }
-int64_t THarm_RS::ESum(const ListaHZlecenWidok& l) const { return SumaKw(l, &TGrupaKryteriowOceny::bEsr, &THZlecenie::Ej); }
+int32_t Wskazniki::Emax(const ListaHZlecenWidok& l) const { return MaxOd0(l, &TGrupaKryteriowOceny::bEmax, Ej); }
+float Wskazniki::ESr(const ListaHZlecenWidok& l) const { return SredniaKw(l, &TGrupaKryteriowOceny::bEsr, Ej); }
+int64_t Wskazniki::ESum(const ListaHZlecenWidok& l) const { return SumaKw(l, &TGrupaKryteriowOceny::bEsr, Ej); }
 
-int32_t THarm_RS::U(const ListaHZlecenWidok& l) const {
-    return Clamp32(SumaKw(l, &TGrupaKryteriowOceny::bU, &THZlecenie::Uj));
+int32_t Wskazniki::U(const ListaHZlecenWidok& l) const {
+    return Clamp32(SumaKw(l, &TGrupaKryteriowOceny::bU, Uj));
 }
 
-int64_t THarm_RS::Ksum(const ListaHZlecenWidok& l) const {
+int64_t Wskazniki::Ksum(const ListaHZlecenWidok& l) const {
     int64_t s = 0;
-    DlaUlozonych(l, [&](const THZlecenie& z) { s += z.Kj(); });
+    DlaUlozonych(l, [&](const THZlecenie& z) { s += Kj(z); });
     return s;
 }
 
-int32_t THarm_RS::KLat(const ListaHZlecenWidok& l) const {
+int32_t Wskazniki::KLat(const ListaHZlecenWidok& l) const {
     int64_t s = 0;
-    DlaUlozonych(l, [&](const THZlecenie& z) { s += z.KLj(); });
+    DlaUlozonych(l, [&](const THZlecenie& z) { s += KLj(z); });
     return Clamp32(s);
 }
 
-int32_t THarm_RS::KTar(const ListaHZlecenWidok& l) const {
+int32_t Wskazniki::KTar(const ListaHZlecenWidok& l) const {
     int64_t s = 0;
-    DlaUlozonych(l, [&](const THZlecenie& z) { s += z.KTj(); });
+    DlaUlozonych(l, [&](const THZlecenie& z) { s += KTj(z); });
     return Clamp32(s);
 }
 
-int32_t THarm_RS::KEar(const ListaHZlecenWidok& l) const {
+int32_t Wskazniki::KEar(const ListaHZlecenWidok& l) const {
     int64_t s = 0;
-    DlaUlozonych(l, [&](const THZlecenie& z) { s += z.KEj(); });
+    DlaUlozonych(l, [&](const THZlecenie& z) { s += KEj(z); });
     return Clamp32(s);
 }
 
-int32_t THarm_RS::MZ_LPC(const ListaHZlecenWidok& l) const {
-    const int32_t L = Kontekst().UstawieniaINI_MZ.MZCykl;
-    auto poz = Pozycje(*this);
+int32_t MZ_LPC(const THarm_RS& wh, const ListaHZlecenWidok& l) {
+    const int32_t L = wh.Kontekst().UstawieniaINI_MZ.MZCykl;
+    auto poz = Pozycje(wh);
     int64_t s = 0;
     DlaUlozonych(l, [&](const THZlecenie& z) {
         int64_t liczba = 0, przekr = 0;
@@ -316,9 +312,9 @@ int32_t THarm_RS::MZ_LPC(const ListaHZlecenWidok& l) const {
     return Clamp32(s);
 }
 
-int32_t THarm_RS::MZ_SCP(const ListaHZlecenWidok& l) const {
-    const int32_t L = Kontekst().UstawieniaINI_MZ.MZCykl;
-    auto poz = Pozycje(*this);
+int32_t MZ_SCP(const THarm_RS& wh, const ListaHZlecenWidok& l) {
+    const int32_t L = wh.Kontekst().UstawieniaINI_MZ.MZCykl;
+    auto poz = Pozycje(wh);
     int64_t s = 0;
     DlaUlozonych(l, [&](const THZlecenie& z) {
         int64_t liczba = 0, przekr = 0;
@@ -328,9 +324,9 @@ int32_t THarm_RS::MZ_SCP(const ListaHZlecenWidok& l) const {
     return Clamp32(s);
 }
 
-double THarm_RS::MZ_Ocena() const {
-    double a = MZ_LPC(ListaHZlecen);
-    double s = MZ_SCP(ListaHZlecen);
+double MZ_Ocena(const THarm_RS& wh) {
+    double a = MZ_LPC(wh, wh.ListaHZlecen);
+    double s = MZ_SCP(wh, wh.ListaHZlecen);
     if (a == 0) return s;
     return 0.4 * a + 0.4 * s + 0.2 * s / a;
 }
@@ -365,25 +361,25 @@ void DlaParOdniesienia(const THarm_RS& wh, const THarm_RS& wh0, F f) {
 }
 }  // namespace
 
-int32_t THarm_RS::TotalStartingTimeDeviation(const THarm_RS* wh0) const {
+int32_t TotalStartingTimeDeviation(const THarm_RS& wh, const THarm_RS* wh0) {
     if (!wh0) return 0;
     int64_t s = 0;
-    DlaParOdniesienia(*this, *wh0, [&](int64_t d) { s += d; });
+    DlaParOdniesienia(wh, *wh0, [&](int64_t d) { s += d; });
     return Clamp32(s);
 }
 
-int32_t THarm_RS::TheNumberOfMovedOperations(const THarm_RS* wh0) const {
+int32_t TheNumberOfMovedOperations(const THarm_RS& wh, const THarm_RS* wh0) {
     if (!wh0) return 0;
     int64_t n = 0;
-    DlaParOdniesienia(*this, *wh0, [&](int64_t d) {
+    DlaParOdniesienia(wh, *wh0, [&](int64_t d) {
         if (d != 0) ++n;
     });
     return Clamp32(n);
 }
 
-int32_t THarm_RS::TheNumberOfCriticalOperations() const {
+int32_t TheNumberOfCriticalOperations(const THarm_RS& wh) {
     int64_t n = 0;
-    for (const auto& hs : ListaHStanowisk) {
+    for (const auto& hs : wh.ListaHStanowisk) {
         const THPole* poprz = nullptr;
         for (const THPole* p : hs->ListaHPol) {
             if (p->JestPrzerwa()) continue;
@@ -394,9 +390,9 @@ int32_t THarm_RS::TheNumberOfCriticalOperations() const {
     return Clamp32(n);
 }
 
-float THarm_RS::MeanIddleTime() const { return 0.0f; }
+float MeanIddleTime(const THarm_RS&) { return 0.0f; }
 
-int32_t THarm_RS::TRozpoczeciaHarmonogramu(const ListaHZlecenWidok& l) const {
+int32_t TRozpoczeciaHarmonogramu(const ListaHZlecenWidok& l) {
     int32_t m = MaxInt;
     for (THZlecenie* z : l)
         if (z) m = std::min(m, z->TerminRozpoczeciaReczywisty());

@@ -7,13 +7,14 @@
 #include <functional>
 #include <stdexcept>
 
-#include "knowledge/md5.h"
+#include "util/md5.h"
 #include "knowledge_test_model.h"
 #include "model/calendars.h"
 
 namespace zorv {
 namespace {
 
+using testmodel::M;
 using testmodel::KnowledgeFixture;
 using testmodel::ModelTestowy;
 using testmodel::Pole;
@@ -448,7 +449,7 @@ TEST_F(AlgorithmsGeneration, OneScheduleEachNumberedAndTheFirstChosen) {
     // The order changes the schedule: EDD finishes the short order first.
     EXPECT_NE(h.BLH[0]->MD5str, h.BLH[1]->MD5str);
     EXPECT_EQ(h.BLH[0]->MD5str, h.BLH[2]->MD5str);
-    EXPECT_LT(h.BLH[1]->TSum(h.BLH[1]->ListaHZlecen), h.BLH[0]->TSum(h.BLH[0]->ListaHZlecen));
+    EXPECT_LT(M().TSum(h.BLH[1]->ListaHZlecen), M().TSum(h.BLH[0]->ListaHZlecen));
 }
 
 TEST_F(AlgorithmsGeneration, StopEndsTheRunAfterTheCurrentAlgorithm) {

@@ -158,7 +158,7 @@ TEST_F(BuildPass, TenRulesOnFt06AreCompleteAndFeasible) {
             for (const auto& p : z->ListaHProcesow) pola += p->ListaHPol.size();
         EXPECT_EQ(pola, 36u);
         EXPECT_FALSE(wh->CzesciowoUlozony);
-        int32_t cmax = wh->Cmax(wh->ListaHZlecen, false, true);
+        int32_t cmax = testmodel::M().Cmax(wh->ListaHZlecen, false, true);
         EXPECT_GE(cmax, 55);
         auto it = oczekiwane.find(wh->NazwaAlgorytmu);
         ASSERT_NE(it, oczekiwane.end());

@@ -9,6 +9,7 @@
 namespace zorv {
 namespace {
 
+using testmodel::M;
 using testmodel::KnowledgeFixture;
 using testmodel::Pole;
 using testmodel::Uloz;
@@ -66,7 +67,7 @@ TEST_F(Criteria, DefaultWeightsWithoutLateOrdersAddOneForTSrAndU) {
     WSK_MINIMALNE& wm = ProgramProdukcji().WskMinMozliwe;
     wm.Cmax = 60;
     wm.FSr = 50;
-    EXPECT_FLOAT_EQ(wh->FSr(wh->ListaHZlecen), 50.0f);
+    EXPECT_FLOAT_EQ(M().FSr(wh->ListaHZlecen), 50.0f);
     EXPECT_FLOAT_EQ(BazaKryteriow().OcenianieJednegoHarmonogramu(*wh), 1.0f);
     wm.Cmax = 30;  // half of the makespan: that term gives 0.5
     EXPECT_FLOAT_EQ(BazaKryteriow().OcenianieJednegoHarmonogramu(*wh), 3.5f / 4.0f);
@@ -75,7 +76,7 @@ TEST_F(Criteria, DefaultWeightsWithoutLateOrdersAddOneForTSrAndU) {
 TEST_F(Criteria, NothingPlacedScoresOnlyFromTheLatenessTerms) {
     m->Zlecenie({pt}, 0, 100);
     auto wh = NowyHarmonogram();
-    ASSERT_EQ(wh->Cmax(wh->ListaHZlecen, false, false), 0);
+    ASSERT_EQ(M().Cmax(wh->ListaHZlecen, false, false), 0);
     ProgramProdukcji().WskMinMozliwe.Cmax = 60;
     ProgramProdukcji().WskMinMozliwe.FSr = 60;
     Wagi(Ekspert(), {{RodzajKryterium::C_MAX, 1},
@@ -165,21 +166,21 @@ TEST_F(Criteria, OrdersAreRegisteredInTheirGroups) {
               (std::vector<THZlecenie*>{wh->ListaHZlecen[1].get(), wh->ListaHZlecen[2].get()}));
     EXPECT_EQ(b.GrupaKryteriowOceny(2)->ListaZlecen, (std::vector<THZlecenie*>{wh->ListaHZlecen[0].get()}));
     // A group's list measures through the same indicators.
-    EXPECT_EQ(wh->Cmax(b.GrupaKryteriowOceny(1)->ListaZlecen, false, false), 30);
+    EXPECT_EQ(M().Cmax(b.GrupaKryteriowOceny(1)->ListaZlecen, false, false), 30);
 }
 
 TEST_F(Criteria, MinimumOverAListOfSchedules) {
     auto a = Harmonogram({{100, 0, 40}, {10, 40, 60}});
     auto b = Harmonogram({{100, 0, 30}, {10, 30, 50}});
     std::vector<THarm_RS*> l{a.get(), b.get()};
-    EXPECT_EQ(TBaza_Kryteriow::minCmax(l), 50);
-    EXPECT_EQ(TBaza_Kryteriow::minTmax(l), 40);
-    EXPECT_FLOAT_EQ(TBaza_Kryteriow::minCSr(l), 40.0f);
-    EXPECT_FLOAT_EQ(TBaza_Kryteriow::minU(l), 1.0f);
-    EXPECT_EQ(TBaza_Kryteriow::minEmax(l), 60);
-    EXPECT_EQ(TBaza_Kryteriow::minKsum(l), 0);
+    EXPECT_EQ(BazaKryteriow().minCmax(l), 50);
+    EXPECT_EQ(BazaKryteriow().minTmax(l), 40);
+    EXPECT_FLOAT_EQ(BazaKryteriow().minCSr(l), 40.0f);
+    EXPECT_FLOAT_EQ(BazaKryteriow().minU(l), 1.0f);
+    EXPECT_EQ(BazaKryteriow().minEmax(l), 60);
+    EXPECT_EQ(BazaKryteriow().minKsum(l), 0);
     std::vector<THarm_RS*> pusta;
-    EXPECT_EQ(TBaza_Kryteriow::minCmax(pusta), 0);
+    EXPECT_EQ(BazaKryteriow().minCmax(pusta), 0);
 }
 
 TEST_F(Criteria, RatingAgainstTheCurrentList) {

@@ -2,7 +2,7 @@
 // transfer batches, break boxes, digests, numbering and emptying.
 #include <gtest/gtest.h>
 
-#include "knowledge/md5.h"
+#include "util/md5.h"
 #include "knowledge_test_model.h"
 
 namespace zorv {

@@ -6,6 +6,7 @@
 namespace zorv {
 namespace {
 
+using testmodel::M;
 using testmodel::KnowledgeFixture;
 using testmodel::Op;
 using testmodel::Pole;
@@ -43,13 +44,13 @@ TEST_F(Indicators, OrderMeasuresAroundTheDueDate) {
         THZlecenie* z = wh->ListaHZlecen[0].get();
         Uloz(*wh, Pole(z), c.koniec - 10, c.koniec);
         EXPECT_EQ(z->Cj(), c.koniec);
-        EXPECT_EQ(z->Fj(), c.Fj);
-        EXPECT_EQ(z->Opoznienie(), c.koniec - c.due);
-        EXPECT_EQ(z->Lj(), c.Lj);
-        EXPECT_EQ(z->Tj(), c.Tj);
-        EXPECT_EQ(z->Ej(), c.Ej);
-        EXPECT_EQ(z->Uj(), c.Uj);
-        EXPECT_EQ(z->Fs_e(), 10);
+        EXPECT_EQ(Fj(*z), c.Fj);
+        EXPECT_EQ(Opoznienie(*z), c.koniec - c.due);
+        EXPECT_EQ(Lj(*z), c.Lj);
+        EXPECT_EQ(Tj(*z), c.Tj);
+        EXPECT_EQ(Ej(*z), c.Ej);
+        EXPECT_EQ(Uj(*z), c.Uj);
+        EXPECT_EQ(Fs_e(*z), 10);
     }
 }
 
@@ -58,50 +59,50 @@ TEST_F(Indicators, OnTimeAndFiveEarlyOrders) {
     Uloz(*wh, Pole(wh->ListaHZlecen[0].get()), 90, 100);  // exactly on its due date
     Uloz(*wh, Pole(wh->ListaHZlecen[1].get()), 85, 95);   // 5 units early
     const auto& l = wh->ListaHZlecen;
-    EXPECT_EQ(wh->Cmax(l, false, false), 100);
-    EXPECT_EQ(wh->Lmax(l), 5);
-    EXPECT_EQ(wh->LSum(l), 5);
-    EXPECT_FLOAT_EQ(wh->LSr(l), 2.5f);
-    EXPECT_EQ(wh->Tmax(l), 0);
-    EXPECT_EQ(wh->TSum(l), 0);
-    EXPECT_FLOAT_EQ(wh->TSr(l), 0.0f);
-    EXPECT_EQ(wh->Emax(l), 5);
-    EXPECT_EQ(wh->ESum(l), 5);
-    EXPECT_FLOAT_EQ(wh->ESr(l), 2.5f);
-    EXPECT_EQ(wh->U(l), 0);
-    EXPECT_FLOAT_EQ(wh->CSr(l), 97.5f);
-    EXPECT_EQ(wh->Csum(l), 195);
-    EXPECT_EQ(wh->Fmax(l), 100);
-    EXPECT_EQ(wh->Fsum(l), 195);
-    EXPECT_FLOAT_EQ(wh->FSr(l), 97.5f);
+    EXPECT_EQ(M().Cmax(l, false, false), 100);
+    EXPECT_EQ(M().Lmax(l), 5);
+    EXPECT_EQ(M().LSum(l), 5);
+    EXPECT_FLOAT_EQ(M().LSr(l), 2.5f);
+    EXPECT_EQ(M().Tmax(l), 0);
+    EXPECT_EQ(M().TSum(l), 0);
+    EXPECT_FLOAT_EQ(M().TSr(l), 0.0f);
+    EXPECT_EQ(M().Emax(l), 5);
+    EXPECT_EQ(M().ESum(l), 5);
+    EXPECT_FLOAT_EQ(M().ESr(l), 2.5f);
+    EXPECT_EQ(M().U(l), 0);
+    EXPECT_FLOAT_EQ(M().CSr(l), 97.5f);
+    EXPECT_EQ(M().Csum(l), 195);
+    EXPECT_EQ(M().Fmax(l), 100);
+    EXPECT_EQ(M().Fsum(l), 195);
+    EXPECT_FLOAT_EQ(M().FSr(l), 97.5f);
 }
 
 TEST_F(Indicators, AllBlockedOrdersGiveZeros) {
     auto wh = Zlecenia(3, 0, 10, 'b');
     for (size_t i = 0; i < 3; ++i) Uloz(*wh, Pole(wh->ListaHZlecen[i].get()), 10 * int32_t(i), 10 * int32_t(i) + 50);
     const auto& l = wh->ListaHZlecen;
-    EXPECT_EQ(wh->Cmax(l, false, false), 0);
-    EXPECT_EQ(wh->Cmax(l, false, true), 0);
-    EXPECT_EQ(wh->CSr(l), 0.0f);
-    EXPECT_EQ(wh->Csum(l), 0);
-    EXPECT_EQ(wh->Fmax(l), 0);
-    EXPECT_EQ(wh->FSr(l), 0.0f);
-    EXPECT_EQ(wh->Fsum(l), 0);
-    EXPECT_EQ(wh->Fs_eMax(l), 0);
-    EXPECT_EQ(wh->Fs_eSum(l), 0);
-    EXPECT_EQ(wh->Fs_esr(l), 0.0f);
-    EXPECT_EQ(wh->Lmax(l), 0);
-    EXPECT_EQ(wh->LSr(l), 0.0f);
-    EXPECT_EQ(wh->LSum(l), 0);
-    EXPECT_EQ(wh->Tmax(l), 0);
-    EXPECT_EQ(wh->TSr(l), 0.0f);
-    EXPECT_EQ(wh->TSum(l), 0);
-    EXPECT_EQ(wh->Emax(l), 0);
-    EXPECT_EQ(wh->ESr(l), 0.0f);
-    EXPECT_EQ(wh->ESum(l), 0);
-    EXPECT_EQ(wh->U(l), 0);
+    EXPECT_EQ(M().Cmax(l, false, false), 0);
+    EXPECT_EQ(M().Cmax(l, false, true), 0);
+    EXPECT_EQ(M().CSr(l), 0.0f);
+    EXPECT_EQ(M().Csum(l), 0);
+    EXPECT_EQ(M().Fmax(l), 0);
+    EXPECT_EQ(M().FSr(l), 0.0f);
+    EXPECT_EQ(M().Fsum(l), 0);
+    EXPECT_EQ(M().Fs_eMax(l), 0);
+    EXPECT_EQ(Fs_eSum(l), 0);
+    EXPECT_EQ(M().Fs_esr(l), 0.0f);
+    EXPECT_EQ(M().Lmax(l), 0);
+    EXPECT_EQ(M().LSr(l), 0.0f);
+    EXPECT_EQ(M().LSum(l), 0);
+    EXPECT_EQ(M().Tmax(l), 0);
+    EXPECT_EQ(M().TSr(l), 0.0f);
+    EXPECT_EQ(M().TSum(l), 0);
+    EXPECT_EQ(M().Emax(l), 0);
+    EXPECT_EQ(M().ESr(l), 0.0f);
+    EXPECT_EQ(M().ESum(l), 0);
+    EXPECT_EQ(M().U(l), 0);
     // Blocked orders count for Cmax only when asked for.
-    EXPECT_EQ(wh->Cmax(l, true, false), 70);
+    EXPECT_EQ(M().Cmax(l, true, false), 70);
 }
 
 TEST_F(Indicators, PartlyPlacedOrderIsLeftOutOfEveryIndicator) {
@@ -114,24 +115,24 @@ TEST_F(Indicators, PartlyPlacedOrderIsLeftOutOfEveryIndicator) {
     Uloz(*wh, Pole(z, 0), 0, 10);  // the second box stays unplaced
     ASSERT_FALSE(z->Ustawione());
     const auto& l = wh->ListaHZlecen;
-    EXPECT_EQ(wh->Cmax(l, false, true), 0);
-    EXPECT_EQ(wh->Cmax(l, true, true), 0);
-    EXPECT_EQ(wh->Tmax(l), 0);
-    EXPECT_EQ(wh->U(l), 0);
-    EXPECT_EQ(wh->Ksum(l), 0);
-    EXPECT_EQ(wh->KLat(l), 0);
-    EXPECT_EQ(wh->KTar(l), 0);
-    EXPECT_EQ(wh->KEar(l), 0);
-    EXPECT_EQ(wh->MZ_LPC(l), 0);
-    EXPECT_EQ(wh->Fs_eSum(l), 0);
+    EXPECT_EQ(M().Cmax(l, false, true), 0);
+    EXPECT_EQ(M().Cmax(l, true, true), 0);
+    EXPECT_EQ(M().Tmax(l), 0);
+    EXPECT_EQ(M().U(l), 0);
+    EXPECT_EQ(M().Ksum(l), 0);
+    EXPECT_EQ(M().KLat(l), 0);
+    EXPECT_EQ(M().KTar(l), 0);
+    EXPECT_EQ(M().KEar(l), 0);
+    EXPECT_EQ(MZ_LPC(*wh, l), 0);
+    EXPECT_EQ(Fs_eSum(l), 0);
 
     // Once it is fully placed the same order counts.
     Uloz(*wh, Pole(z, 1), 10, 20);
-    EXPECT_EQ(wh->Cmax(l, false, true), 20);
-    EXPECT_EQ(wh->Ksum(l), 16);      // 7 + 9 on the one process
-    EXPECT_EQ(wh->KLat(l), 15 * 3);  // 15 late x penalty 3
-    EXPECT_EQ(wh->KTar(l), 15 * 3);
-    EXPECT_EQ(wh->KEar(l), 0);
+    EXPECT_EQ(M().Cmax(l, false, true), 20);
+    EXPECT_EQ(M().Ksum(l), 16);      // 7 + 9 on the one process
+    EXPECT_EQ(M().KLat(l), 15 * 3);  // 15 late x penalty 3
+    EXPECT_EQ(M().KTar(l), 15 * 3);
+    EXPECT_EQ(M().KEar(l), 0);
 }
 
 TEST_F(Indicators, FmaxStaysZeroForNegativeFlows) {
@@ -139,10 +140,10 @@ TEST_F(Indicators, FmaxStaysZeroForNegativeFlows) {
     Uloz(*wh, Pole(wh->ListaHZlecen[0].get()), 0, 10);
     Uloz(*wh, Pole(wh->ListaHZlecen[1].get()), 10, 20);
     const auto& l = wh->ListaHZlecen;
-    EXPECT_EQ(wh->ListaHZlecen[0]->Fj(), -490);
-    EXPECT_EQ(wh->Fmax(l), 0);
-    EXPECT_EQ(wh->Fsum(l), -490 - 480);
-    EXPECT_FLOAT_EQ(wh->FSr(l), -485.0f);
+    EXPECT_EQ(Fj(*(wh->ListaHZlecen[0])), -490);
+    EXPECT_EQ(M().Fmax(l), 0);
+    EXPECT_EQ(M().Fsum(l), -490 - 480);
+    EXPECT_FLOAT_EQ(M().FSr(l), -485.0f);
 }
 
 TEST_F(Indicators, MeansAccumulateInSinglePrecisionOneOrderAtATime) {
@@ -153,9 +154,9 @@ TEST_F(Indicators, MeansAccumulateInSinglePrecisionOneOrderAtATime) {
     const auto& l = wh->ListaHZlecen;
     // 2^24 + 1 is not a float: both additions of 1 are lost; a double mean would be
     // 5592406, the single-precision one is 2^24 / 3 rounded to a float.
-    EXPECT_EQ(wh->CSr(l), static_cast<float>(16777216.0 / 3.0));
-    EXPECT_NE(wh->CSr(l), 5592406.0f);
-    EXPECT_EQ(wh->Csum(l), 16777218);
+    EXPECT_EQ(M().CSr(l), static_cast<float>(16777216.0 / 3.0));
+    EXPECT_NE(M().CSr(l), 5592406.0f);
+    EXPECT_EQ(M().Csum(l), 16777218);
 }
 
 TEST_F(Indicators, TardinessMeanDividesTheSumByTheCount) {
@@ -164,10 +165,10 @@ TEST_F(Indicators, TardinessMeanDividesTheSumByTheCount) {
     Uloz(*wh, Pole(wh->ListaHZlecen[1].get()), 0, 11);   // 1 late
     Uloz(*wh, Pole(wh->ListaHZlecen[2].get()), 10, 20);  // 10 late
     const auto& l = wh->ListaHZlecen;
-    EXPECT_EQ(wh->TSum(l), 11);
-    EXPECT_FLOAT_EQ(wh->TSr(l), 11.0f / 3.0f);
-    EXPECT_EQ(wh->Tmax(l), 10);
-    EXPECT_EQ(wh->U(l), 2);
+    EXPECT_EQ(M().TSum(l), 11);
+    EXPECT_FLOAT_EQ(M().TSr(l), 11.0f / 3.0f);
+    EXPECT_EQ(M().Tmax(l), 10);
+    EXPECT_EQ(M().U(l), 2);
 }
 
 TEST_F(Indicators, CriteriaGroupsDecideWhichOrdersTakePart) {
@@ -183,12 +184,12 @@ TEST_F(Indicators, CriteriaGroupsDecideWhichOrdersTakePart) {
     Uloz(*wh, Pole(wh->ListaHZlecen[2].get()), 0, 20);
     Uloz(*wh, Pole(wh->ListaHZlecen[3].get()), 0, 30);
     const auto& l = wh->ListaHZlecen;
-    EXPECT_EQ(wh->Cmax(l, false, false), 30);  // groups 42 -> 1, and 1
-    EXPECT_EQ(wh->Cmax(l, false, true), 100);  // every fully placed order
-    EXPECT_EQ(wh->Csum(l), 50);
-    EXPECT_EQ(wh->Tmax(l), 40);  // group 3 takes part
-    EXPECT_EQ(wh->U(l), 3);
-    EXPECT_EQ(wh->Ksum(l), 0);  // no costs
+    EXPECT_EQ(M().Cmax(l, false, false), 30);  // groups 42 -> 1, and 1
+    EXPECT_EQ(M().Cmax(l, false, true), 100);  // every fully placed order
+    EXPECT_EQ(M().Csum(l), 50);
+    EXPECT_EQ(M().Tmax(l), 40);  // group 3 takes part
+    EXPECT_EQ(M().U(l), 3);
+    EXPECT_EQ(M().Ksum(l), 0);  // no costs
 }
 
 TEST_F(Indicators, CostsFollowTheGroupFlags) {
@@ -202,15 +203,15 @@ TEST_F(Indicators, CostsFollowTheGroupFlags) {
     Uloz(*wh, Pole(z, 0, 0), 0, 10);
     Uloz(*wh, Pole(z, 1, 0), 10, 20);
     Uloz(*wh, Pole(z, 0, 1), 20, 30);
-    EXPECT_EQ(z->ListaHProcesow[0]->Koszt(), 9);
-    EXPECT_EQ(z->Kj(), 20);  // the largest process cost
-    EXPECT_EQ(z->KEj(), 10 * 2);
-    EXPECT_EQ(z->KLj(), 10 * 2);
-    EXPECT_EQ(z->KTj(), 0);
+    EXPECT_EQ(Koszt(*(z->ListaHProcesow[0])), 9);
+    EXPECT_EQ(M().Kj(*z), 20);  // the largest process cost
+    EXPECT_EQ(M().KEj(*z), 10 * 2);
+    EXPECT_EQ(M().KLj(*z), 10 * 2);
+    EXPECT_EQ(M().KTj(*z), 0);
     zp->IdGrupyKryteriowOceny = 0;  // no flags at all
-    EXPECT_EQ(z->Kj(), 0);
-    EXPECT_EQ(z->KEj(), 0);
-    EXPECT_EQ(wh->Ksum(wh->ListaHZlecen), 0);
+    EXPECT_EQ(M().Kj(*z), 0);
+    EXPECT_EQ(M().KEj(*z), 0);
+    EXPECT_EQ(M().Ksum(wh->ListaHZlecen), 0);
 }
 
 TEST_F(Indicators, ActualStartFlowAndScheduleStart) {
@@ -219,13 +220,13 @@ TEST_F(Indicators, ActualStartFlowAndScheduleStart) {
     Uloz(*wh, Pole(wh->ListaHZlecen[1].get()), 5, 25);
     const auto& l = wh->ListaHZlecen;
     EXPECT_EQ(wh->ListaHZlecen[0]->TerminRozpoczeciaReczywisty(), 30);
-    EXPECT_EQ(wh->Fs_eMax(l), 20);
-    EXPECT_EQ(wh->Fs_eSum(l), 30);
-    EXPECT_FLOAT_EQ(wh->Fs_esr(l), 15.0f);
-    EXPECT_EQ(wh->TRozpoczeciaHarmonogramu(l), 5);
+    EXPECT_EQ(M().Fs_eMax(l), 20);
+    EXPECT_EQ(Fs_eSum(l), 30);
+    EXPECT_FLOAT_EQ(M().Fs_esr(l), 15.0f);
+    EXPECT_EQ(TRozpoczeciaHarmonogramu(l), 5);
     std::vector<THZlecenie*> zadne;
-    EXPECT_EQ(wh->TRozpoczeciaHarmonogramu(zadne), MaxInt);
-    EXPECT_EQ(wh->MeanIddleTime(), 0.0f);
+    EXPECT_EQ(TRozpoczeciaHarmonogramu(zadne), MaxInt);
+    EXPECT_EQ(MeanIddleTime(*wh), 0.0f);
 }
 
 TEST_F(Indicators, ViewOverAReferencingList) {
@@ -233,8 +234,8 @@ TEST_F(Indicators, ViewOverAReferencingList) {
     Uloz(*wh, Pole(wh->ListaHZlecen[0].get()), 0, 30);
     Uloz(*wh, Pole(wh->ListaHZlecen[1].get()), 0, 20);
     std::vector<THZlecenie*> tylkoDrugie{wh->ListaHZlecen[1].get()};
-    EXPECT_EQ(wh->Cmax(tylkoDrugie, false, false), 20);
-    EXPECT_EQ(wh->TSum(tylkoDrugie), 10);
+    EXPECT_EQ(M().Cmax(tylkoDrugie, false, false), 20);
+    EXPECT_EQ(M().TSum(tylkoDrugie), 10);
 }
 
 TEST_F(Indicators, CycleMeasuresAndTheCycleScore) {
@@ -251,25 +252,25 @@ TEST_F(Indicators, CycleMeasuresAndTheCycleScore) {
     Uloz(*wh, Pole(z0, 1), 90, 200);
     Uloz(*wh, Pole(z1, 0), 100, 200);
     Uloz(*wh, Pole(z1, 1), 200, 300);
-    EXPECT_EQ(wh->MZ_LPC(wh->ListaHZlecen), 0);
-    EXPECT_EQ(wh->MZ_SCP(wh->ListaHZlecen), 0);
+    EXPECT_EQ(MZ_LPC(*wh, wh->ListaHZlecen), 0);
+    EXPECT_EQ(MZ_SCP(*wh, wh->ListaHZlecen), 0);
     // Without a box ending after its slot the score is the total overrun: 0.
-    EXPECT_EQ(wh->MZ_Ocena(), 0.0);
+    EXPECT_EQ(MZ_Ocena(*wh), 0.0);
 
     // Now two boxes overrun: order 0's first by 15, order 1's second by 5.
     Pole(z0, 0)->ListaUzupelnien[0]->ListaZajmowanychTerminow[0].Tzak = 115;
     Pole(z1, 1)->ListaUzupelnien[0]->ListaZajmowanychTerminow[0].Tzak = 305;
-    EXPECT_EQ(z0->MZ_LPC(100), 1);
-    EXPECT_EQ(z0->MZ_SumCP(100), 15);
-    EXPECT_EQ(z1->MZ_LPC(100), 1);
-    EXPECT_EQ(z1->MZ_SumCP(100), 5);
-    EXPECT_EQ(wh->MZ_LPC(wh->ListaHZlecen), 2);
-    EXPECT_EQ(wh->MZ_SCP(wh->ListaHZlecen), 20);
-    EXPECT_DOUBLE_EQ(wh->MZ_Ocena(), 0.4 * 2 + 0.4 * 20 + 0.2 * 20 / 2);
+    EXPECT_EQ(MZ_LPC(*z0, 100), 1);
+    EXPECT_EQ(MZ_SumCP(*z0, 100), 15);
+    EXPECT_EQ(MZ_LPC(*z1, 100), 1);
+    EXPECT_EQ(MZ_SumCP(*z1, 100), 5);
+    EXPECT_EQ(MZ_LPC(*wh, wh->ListaHZlecen), 2);
+    EXPECT_EQ(MZ_SCP(*wh, wh->ListaHZlecen), 20);
+    EXPECT_DOUBLE_EQ(MZ_Ocena(*wh), 0.4 * 2 + 0.4 * 20 + 0.2 * 20 / 2);
 
     // A cycle length below 1 puts every slot at 0 with length L.
-    EXPECT_EQ(z1->MZ_LPC(0), 2);
-    EXPECT_EQ(z1->MZ_SumCP(0), 305 + 200);
+    EXPECT_EQ(MZ_LPC(*z1, 0), 2);
+    EXPECT_EQ(MZ_SumCP(*z1, 0), 305 + 200);
 }
 
 TEST_F(Indicators, DeviationFromAReferenceSchedule) {
@@ -288,11 +289,11 @@ TEST_F(Indicators, DeviationFromAReferenceSchedule) {
     Uloz(*wh, Pole(wh->ListaHZlecen[0].get(), 1), 15, 25);  // moved by 5
     Uloz(*wh, Pole(wh->ListaHZlecen[1].get(), 0), 50, 60);  // moved by 30
     Uloz(*wh, Pole(wh->ListaHZlecen[1].get(), 1), 30, 40);  // same
-    EXPECT_EQ(wh->TotalStartingTimeDeviation(wh0.get()), 35);
-    EXPECT_EQ(wh->TheNumberOfMovedOperations(wh0.get()), 2);
-    EXPECT_EQ(wh->TotalStartingTimeDeviation(nullptr), 0);
-    EXPECT_EQ(wh->TheNumberOfMovedOperations(nullptr), 0);
-    EXPECT_EQ(wh->TotalStartingTimeDeviation(wh.get()), 0);
+    EXPECT_EQ(TotalStartingTimeDeviation(*wh, wh0.get()), 35);
+    EXPECT_EQ(TheNumberOfMovedOperations(*wh, wh0.get()), 2);
+    EXPECT_EQ(TotalStartingTimeDeviation(*wh, nullptr), 0);
+    EXPECT_EQ(TheNumberOfMovedOperations(*wh, nullptr), 0);
+    EXPECT_EQ(TotalStartingTimeDeviation(*wh, wh.get()), 0);
 }
 
 TEST_F(Indicators, CriticalOperationsFollowEachOtherWithoutAGap) {
@@ -304,7 +305,7 @@ TEST_F(Indicators, CriticalOperationsFollowEachOtherWithoutAGap) {
     Uloz(*wh, Pole(wh->ListaHZlecen[1].get()), 10, 20);  // touches the first
     Uloz(*wh, Pole(wh->ListaHZlecen[2].get()), 25, 35);  // gap
     Uloz(*wh, Pole(wh->ListaHZlecen[3].get()), 35, 45);  // touches the third
-    EXPECT_EQ(wh->TheNumberOfCriticalOperations(), 2);
+    EXPECT_EQ(TheNumberOfCriticalOperations(*wh), 2);
 }
 
 }  // namespace

@@ -113,6 +113,9 @@ class ModelTestowy {
 
 // Places a box by hand on its variant's workstation: start, end, placed, and one
 // supplement with the one slot [start, end).
+// The indicators with the library's criteria groups.
+inline Wskazniki M() { return BazaKryteriow().Miary(); }
+
 inline void Uloz(THarm_RS& wh, THPole* p, int32_t start, int32_t koniec) {
     p->SettRozp(start);
     p->tZak = koniec;
