@@ -32,7 +32,7 @@
 #include "control/globals.h"
 #include "util/settings.h"
 #include "engine/harm.h"
-#include "exchange/intake.h"
+#include "control/intake.h"
 #include "knowledge/history.h"
 #include "model/production_program.h"
 

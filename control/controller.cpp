@@ -5,7 +5,7 @@
 #include "control/globals.h"
 #include "engine/harm.h"
 #include "engine/schedule.h"
-#include "exchange/intake.h"
+#include "control/intake.h"
 #include "exchange/json_form.h"
 #include "exchange/records.h"
 #include "knowledge/algorithms.h"

@@ -12,8 +12,8 @@
 #include "control/file_interface.h"
 #include "control/globals.h"
 #include "util/text.h"
-#include "exchange/intake.h"
-#include "exchange/output.h"
+#include "control/intake.h"
+#include "control/output.h"
 #include "zorv_Lib.h"
 
 namespace {

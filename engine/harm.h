@@ -94,6 +94,18 @@ class THarm_RS : public TBazowa {
     bool PlanowanieOperacjiPrzypietych = false;
     bool PlanowanieOperacjiZablokowanych = false;
 
+    // ---- laying out (engine/schedule_layout.cpp) ----
+    // A new schedule laid out from the production program and system of the context:
+    // one schedule order per batch of every production order whose status is not 'n',
+    // every workstation, competence group and worker, and the resources' own break boxes.
+    // A null context reads the library's current state (KontekstZastepczy); a context
+    // without a model gives a schedule without orders or resources.
+    static std::unique_ptr<THarm_RS> ZProgramu(std::shared_ptr<const KontekstPlanowania> kontekst);
+    // A copy of `zrodlo` in the same context, with its own break boxes.
+    static std::unique_ptr<THarm_RS> Kopia(const THarm_RS& zrodlo);
+    // Gives every schedule resource its own copies of its static resource's break boxes.
+    void DodajPolaPrzerw();
+
     // ---- creation ----
     THStanowisko* DodajHStanowisko(TStanowisko* ws, const THStanowisko* wzor);
     THGrupaKompetencji* DodajHGrupeKompetencji(TGrupaKompetencji* wgk, const THGrupaKompetencji* whgk0);
@@ -295,6 +307,8 @@ class THarm_RS : public TBazowa {
     void ZapiszBladWewnetrzny(const std::string& opis);
 
    private:
+    static std::unique_ptr<THarm_RS> Utworz(std::shared_ptr<const KontekstPlanowania> kontekst,
+                                            const THarm_RS* zrodlo);
     std::shared_ptr<const KontekstPlanowania> kontekst_;
     mutable std::unordered_map<const TGrupaKompetencji*, size_t> indeksGrup_;
     mutable size_t indeksGrupRozmiar_ = SIZE_MAX;

@@ -35,7 +35,7 @@
 #include <new>
 #include <vector>
 
-#include "exchange/intake.h"
+#include "exchange/cycles.h"
 #include "exchange/records.h"
 
 namespace zorv {

@@ -44,11 +44,9 @@ class THistoriaRS {
     // the random list, the history of changes and BLH, each from the last.
     void Czyszczenie();
 
-    // A new schedule from the production program (zrodlo nullptr) or a copy of
-    // `zrodlo`, with its own break boxes. The caller decides in which list it goes.
+    // A new schedule laid out in the history's context (zrodlo nullptr; see
+    // THarm_RS::ZProgramu) or a copy of `zrodlo`. The caller decides in which list it goes.
     std::unique_ptr<THarm_RS> UtworzHarmonogramRS(const THarm_RS* zrodlo);
-    // Gives every schedule resource its own copies of its static resource's break boxes.
-    static void DodajPolaPrzerw(THarm_RS& wh);
 
     // True when the two schedules carry the same digest (MD5str).
     static bool IdentyczneHarmonogramy(const THarm_RS& a, const THarm_RS& b);

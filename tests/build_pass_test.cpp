@@ -13,7 +13,7 @@
 #include "control/globals.h"
 #include "engine/harm.h"
 #include "engine/resources.h"
-#include "exchange/intake.h"
+#include "control/intake.h"
 #include "knowledge/algorithms.h"
 #include "knowledge/events.h"
 #include "knowledge/history.h"

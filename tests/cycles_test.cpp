@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/intake.h"
+#include "control/intake.h"
 #include "exchange/records.h"
 
 namespace zorv {

@@ -15,9 +15,9 @@
 #include "control/controller.h"
 #include "control/globals.h"
 #include "exchange/feasibility.h"
-#include "exchange/intake.h"
+#include "control/intake.h"
 #include "exchange/json_form.h"
-#include "exchange/output.h"
+#include "control/output.h"
 #include "exchange/records.h"
 #include "tests/test_documents.h"
 

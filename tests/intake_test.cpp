@@ -8,7 +8,7 @@
 
 #include "control/controller.h"
 #include "control/globals.h"
-#include "exchange/intake.h"
+#include "control/intake.h"
 #include "exchange/json_form.h"
 #include "exchange/records.h"
 #include "knowledge/criteria.h"

@@ -10,7 +10,7 @@
 
 #include "control/controller.h"
 #include "control/globals.h"
-#include "exchange/intake.h"
+#include "control/intake.h"
 #include "exchange/records.h"
 
 namespace zorv {

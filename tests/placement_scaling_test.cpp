@@ -13,7 +13,7 @@
 #include "control/controller.h"
 #include "control/globals.h"
 #include "engine/harm.h"
-#include "exchange/intake.h"
+#include "control/intake.h"
 #include "knowledge/history.h"
 #include "model/production_program.h"
 

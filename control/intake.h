@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/cycles.h"
+
 namespace zorv {
 
 struct TDaneWejsciowe;
@@ -48,17 +50,6 @@ void ParametryHarmJSON_Przetworz(const TParametryHarmonogramu& p);
 bool KryteriaHarmJSON_Wczytaj(const std::string& json);
 // The same for a record that is already read.
 void KryteriaHarmJSON_Przetworz(const TKryteriaOcen& k);
-
-// Cycle search over the relations of the input: at most one cycle per group of linked
-// relations, in the order the groups are visited (last formed first). Each cycle lists
-// the relations (pointers into the input record) in cycle order. The result is the one
-// of the literal procedure; the search is iterative and runs in
-// near-linear time (see exchange/cycles.cpp).
-std::vector<std::vector<const TRelacja*>> SzukaniePetliWRelacjach_V2(const TDaneWejsciowe& dane);
-
-// The groups that the cycle search forms (in the order formed, relations in the order
-// found); exposed for tests.
-std::vector<std::vector<const TRelacja*>> GrupyRelacji(const TDaneWejsciowe& dane);
 
 // The rejection report for a non-empty cycle list (empty text for no cycles):
 // "Harmonogram nie został utworzony ... : " then per cycle k "<br>Zbiór relacji nr k"

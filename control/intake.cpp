@@ -1,5 +1,5 @@
 // Intake of the input, parameter and criteria documents.
-#include "exchange/intake.h"
+#include "control/intake.h"
 
 #include "control/controller.h"
 #include "control/globals.h"

@@ -1,4 +1,4 @@
-#include "exchange/output.h"
+#include "control/output.h"
 
 #include <cmath>
 #include <cstdint>
