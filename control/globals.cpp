@@ -46,11 +46,6 @@ unsigned long long StartSeed() {
     }
     return static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
 }
-std::mt19937_64& Rng() {
-    static std::mt19937_64 rng(
-        static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return rng;
-}
 }  // namespace
 
 namespace {
@@ -140,14 +135,6 @@ BUFOR& Bufor() { return *G().bufor; }
 TBazaReakcji& BazaReakcji() { return *G().bazaReakcji; }
 TBaza_Kryteriow& BazaKryteriow() { return *G().bazaKryteriow; }
 TTablicaZdarzen& TablicaZdarzen() { return *G().tablicaZdarzen; }
-
-int Random(int n) {
-    if (n <= 0) return 0;
-    std::uniform_int_distribution<int> d(0, n - 1);
-    return d(Rng());
-}
-
-void RandomSeed(unsigned long long seed) { Rng().seed(seed); }
 
 void SetStartSeed(std::optional<unsigned long long> seed) { g_startSeed = seed; }
 

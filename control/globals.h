@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+#include "util/random.h"
+
 namespace zorv {
 
 struct O_S;
@@ -72,10 +74,8 @@ TTablicaZdarzen& TablicaZdarzen();
 // the side of the run (stop token, progress, log). The controller makes one per generation.
 std::shared_ptr<KontekstPlanowania> KontekstBiblioteki();
 
-// Process-wide pseudo-random generator, seeded by InitLibrary (from the clock unless a start
-// seed is set). Random(n) is uniform in 0 .. n-1 (0 when n <= 0).
-int Random(int n);
-void RandomSeed(unsigned long long seed);
+// The pseudo-random generator (util/random.h) is seeded by InitLibrary, from the clock
+// unless a start seed is set.
 
 // Seed hook: with a start seed set, every later InitLibrary seeds the generator with it
 // instead of the clock, so that a run replays exactly (the pseudo-random rule picks the same

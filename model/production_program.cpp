@@ -4,16 +4,10 @@
 #include "model/production_program.h"
 
 #include <algorithm>
-#include <charconv>
 #include <unordered_set>
 
-#include "control/controller.h"
-#include "control/globals.h"
-#include "knowledge/history.h"
 #include "model/production_system.h"
-
-#include "control/controller.h"
-#include "control/globals.h"
+#include "util/random.h"
 
 namespace zorv {
 
@@ -30,30 +24,9 @@ int64_t SatMaxInt(int64_t v) { return v > MaxInt ? MaxInt : v; }
 
 }  // namespace
 
-bool TryStrToInt(const std::string& s, int32_t& v) {
-    const char* b = s.data();
-    const char* e = s.data() + s.size();
-    if (b != e && *b == '+') ++b;  // from_chars takes '-' but not '+'
-    if (b == e || *b == '+' || (*b == '-' && s[0] == '+')) return false;
-    int32_t w = 0;
-    auto [ptr, ec] = std::from_chars(b, e, w);
-    if (ec != std::errc() || ptr != e) return false;
-    v = w;
-    return true;
-}
-
-int32_t StrToIntDef(const std::string& s, int32_t def) {
-    int32_t v = def;
-    TryStrToInt(s, v);
-    return v;
-}
-
 // ---------------------------------------------------------------- variants, relations
 
-int32_t TWariantOperacji::EwentualnyTpz() const { return OS().UstawieniaINI.UseSetupTimes ? tpz : 0; }
-
-int64_t TWariantOperacji::Ocena() const {
-    const Ustawienia_INI& u = OS().UstawieniaINI;
+int64_t TWariantOperacji::Ocena(const Ustawienia_INI& u) const {
     return static_cast<int64_t>(u.WyborWariantu_t) * t + static_cast<int64_t>(u.WyborWariantu_tpz) * tpz +
            static_cast<int64_t>(u.WyborWariantu_koszt) * Koszt;
 }
@@ -81,12 +54,7 @@ std::string TWariantOperacjiZlec::Opis() const {
 
 // ---------------------------------------------------------------- technological operation
 
-TOperacjaTech::TOperacjaTech() {
-    if (LibraryInitialised()) {
-        Preemption = OS().UstGenDanych.OperacjePodzielne;
-        Resumability = OS().UstGenDanych.OperacjePrzerywalne;
-    }
-}
+TOperacjaTech::TOperacjaTech() = default;
 TOperacjaTech::~TOperacjaTech() = default;
 
 TWariantOperacji* TOperacjaTech::WariantByWStanowiska(const TStanowisko* ws) const {
@@ -124,8 +92,6 @@ TWariantOperacji* TOperacjaTech::DodajUsunWariant(TStanowisko* ws, bool dodaj) {
             break;
         }
     }
-    // Schedules may reference the removed variant: they go with the history.
-    Historia().Czyszczenie();
     return nullptr;
 }
 
@@ -180,6 +146,10 @@ TOperacjaTech* TProcesTech::DodajOperacje(bool nadajNrInstancji) {
     op->NrOperacji = pozycja;
     op->Nazwa = "Operacja " + std::to_string(pozycja);
     op->Kod = "Op" + std::to_string(pozycja);
+    if (wProgramu) {
+        op->Preemption = wProgramu->UstGenDanych.OperacjePodzielne;
+        op->Resumability = wProgramu->UstGenDanych.OperacjePrzerywalne;
+    }
     ListaOperacjiTechnol.push_back(std::move(op));
     if (wProgramu) wProgramu->ZmianaStrukturyOperacji();
     return ListaOperacjiTechnol.back().get();
@@ -343,21 +313,21 @@ TWariantOperacjiZlec* TOperacjaZlec::WariantZ(const TWariantOperacji* w) const {
     return nullptr;
 }
 
-void TProcesZlec::SetReleaseDate(int32_t v) {
+void TProcesZlec::SetReleaseDate(int32_t v, const PodstawaCzasu& pc) {
     RelDate = v;
-    RelDateDT = OS().IntToDT(v);
+    RelDateDT = pc.IntToDT(v);
 }
-void TProcesZlec::SetReleaseDateDT(DateTime v) {
+void TProcesZlec::SetReleaseDateDT(DateTime v, const PodstawaCzasu& pc) {
     RelDateDT = v;
-    RelDate = OS().DTToInt(v);
+    RelDate = pc.DTToInt(v);
 }
-void TProcesZlec::SetDueDate(int32_t v) {
+void TProcesZlec::SetDueDate(int32_t v, const PodstawaCzasu& pc) {
     DDate = v;
-    DDateDT = OS().IntToDT(v);
+    DDateDT = pc.IntToDT(v);
 }
-void TProcesZlec::SetDueDateDT(DateTime v) {
+void TProcesZlec::SetDueDateDT(DateTime v, const PodstawaCzasu& pc) {
     DDateDT = v;
-    DDate = OS().DTToInt(v);
+    DDate = pc.DTToInt(v);
 }
 
 // ---------------------------------------------------------------- production order
@@ -365,21 +335,21 @@ void TProcesZlec::SetDueDateDT(DateTime v) {
 TZlecenieProd::TZlecenieProd() = default;
 TZlecenieProd::~TZlecenieProd() = default;
 
-void TZlecenieProd::SetReleaseDate(int32_t v) {
+void TZlecenieProd::SetReleaseDate(int32_t v, const PodstawaCzasu& pc) {
     RelDate = v;
-    RelDateDT = OS().IntToDT(v);
+    RelDateDT = pc.IntToDT(v);
 }
-void TZlecenieProd::SetReleaseDateDT(DateTime v) {
+void TZlecenieProd::SetReleaseDateDT(DateTime v, const PodstawaCzasu& pc) {
     RelDateDT = v;
-    RelDate = OS().DTToInt(v);
+    RelDate = pc.DTToInt(v);
 }
-void TZlecenieProd::SetDueDate(int32_t v) {
+void TZlecenieProd::SetDueDate(int32_t v, const PodstawaCzasu& pc) {
     DDate = v;
-    DDateDT = OS().IntToDT(v);
+    DDateDT = pc.IntToDT(v);
 }
-void TZlecenieProd::SetDueDateDT(DateTime v) {
+void TZlecenieProd::SetDueDateDT(DateTime v, const PodstawaCzasu& pc) {
     DDateDT = v;
-    DDate = OS().DTToInt(v);
+    DDate = pc.DTToInt(v);
 }
 
 TProcesZlec* TZlecenieProd::UtworzProcesZ(TProcesTech* p) {
@@ -478,10 +448,9 @@ int64_t TZlecenieProd::MinSumaCzasowOperacji() const {
     return suma;
 }
 
-void TZlecenieProd::GenerateDueDate() {
+void TZlecenieProd::GenerateDueDate(int32_t procent, const PodstawaCzasu& pc) {
     int64_t m = MinSumaCzasowOperacji();
-    int64_t procent = OS().UstGenDanych.DueDatePercent;
-    SetDueDate(Clamp32((m + 1) * procent / 100 + m + 1));
+    SetDueDate(Clamp32((m + 1) * static_cast<int64_t>(procent) / 100 + m + 1), pc);
 }
 
 std::string TZlecenieProd::Opis() const {
@@ -754,17 +723,17 @@ void TProgramProdukcji::WyznMinimalnychWskaznikow() {
 
 void TProgramProdukcji::PrzeliczDaty() {
     for (const auto& z : ListaZlecenP) {
-        z->SetReleaseDate(z->RelDate);
-        z->SetDueDate(z->DDate);
-        for (const auto& pz : z->ListaProcesowZ) pz->SetReleaseDate(pz->RelDate);
+        z->SetReleaseDate(z->RelDate, Podstawa);
+        z->SetDueDate(z->DDate, Podstawa);
+        for (const auto& pz : z->ListaProcesowZ) pz->SetReleaseDate(pz->RelDate, Podstawa);
     }
 }
 
 void TProgramProdukcji::PrzeliczDatyInt_bezZmianyDT() {
     for (const auto& z : ListaZlecenP) {
-        z->SetReleaseDateDT(z->RelDateDT);
-        z->SetDueDateDT(z->DDateDT);
-        for (const auto& pz : z->ListaProcesowZ) pz->SetReleaseDateDT(pz->RelDateDT);
+        z->SetReleaseDateDT(z->RelDateDT, Podstawa);
+        z->SetDueDateDT(z->DDateDT, Podstawa);
+        for (const auto& pz : z->ListaProcesowZ) pz->SetReleaseDateDT(pz->RelDateDT, Podstawa);
     }
 }
 

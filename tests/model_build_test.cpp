@@ -130,12 +130,14 @@ class ModelBuild : public ::testing::Test {
     void TearDown() override { ShutdownLibrary(); }
 
     // The six steps in the intake's order; steps 3 and 4 may throw.
+    static SkladnikiModelu Model() { return {BazaKalendarzy(), SystemProdukcyjny(), ProgramProdukcji(), nullptr}; }
+
     static void Zbuduj(const TDaneWejsciowe& d) {
-        BazaKalendarzy().DaneZ_JSON_Corvane(d);
-        SystemProdukcyjny().DaneZ_JSON_Corvane(d);
+        BazaKalendarzy().DaneZ_JSON_Corvane(d, Model());
+        SystemProdukcyjny().DaneZ_JSON_Corvane(d, Model());
         ProgramProdukcji().ProcesyT_JSON_Corvane(d);
-        ProgramProdukcji().ProcesyT_Corvane_UzupelnianieStruktur(d);
-        ProgramProdukcji().ZleceniaP_JSON_Corvane(d);
+        ProgramProdukcji().ProcesyT_Corvane_UzupelnianieStruktur(d, Model());
+        ProgramProdukcji().ZleceniaP_JSON_Corvane(d, Model());
         ProgramProdukcji().PrzeliczDaty();
     }
 
@@ -180,7 +182,7 @@ double CzasCpuMs() {
 TEST_F(ModelBuild, FreeTimesBecomeWorkingPeriodsAndTheGapsBreaks) {
     Wejscie w;
     w.Kalendarz(5, 2, {{480, 960, 100}, {1440, 1920, 80}});
-    BazaKalendarzy().DaneZ_JSON_Corvane(w.d);
+    BazaKalendarzy().DaneZ_JSON_Corvane(w.d, Model());
 
     ASSERT_EQ(BazaKalendarzy().ListaKalendarzy.size(), 2u);
     TKalendarz* k = BazaKalendarzy().ListaKalendarzy[1].get();
@@ -235,7 +237,7 @@ TEST_F(ModelBuild, CalendarEdgeCases) {
     w.Kalendarz(2, 1, {{0, 100, 100}, {50, 300, 90}});    // overlapping: no gap, closing at the last end
     w.Kalendarz(1, 3, {{0, 10, 100}});                    // same Id again: re-points the workstation
     BazaKalendarzy().koniec = 5000;                       // koniec only rises
-    BazaKalendarzy().DaneZ_JSON_Corvane(w.d);
+    BazaKalendarzy().DaneZ_JSON_Corvane(w.d, Model());
     const auto& kal = BazaKalendarzy().ListaKalendarzy;
     ASSERT_EQ(kal.size(), 4u);
     ASSERT_EQ(kal[1]->ListaOkresowNiecykl.size(), 1u);
@@ -252,7 +254,7 @@ TEST_F(ModelBuild, CalendarEdgeCases) {
     // no calendar section: nothing happens
     Wejscie bez;
     bez.d.Kalendarz.reset();
-    BazaKalendarzy().DaneZ_JSON_Corvane(bez.d);
+    BazaKalendarzy().DaneZ_JSON_Corvane(bez.d, Model());
     EXPECT_EQ(BazaKalendarzy().ListaKalendarzy.size(), 4u);
 }
 
@@ -622,8 +624,8 @@ TEST_F(ModelBuild, AnInputWithoutAnyOperationToPlanFailsInStep3WithADataError) {
     Wejscie w;
     w.Kalendarz(1, 1, {{0, 100, 100}});
     w.Zaplanowana(900, {{1, 10, 20}});
-    BazaKalendarzy().DaneZ_JSON_Corvane(w.d);
-    SystemProdukcyjny().DaneZ_JSON_Corvane(w.d);
+    BazaKalendarzy().DaneZ_JSON_Corvane(w.d, Model());
+    SystemProdukcyjny().DaneZ_JSON_Corvane(w.d, Model());
     EXPECT_THROW(ProgramProdukcji().ProcesyT_JSON_Corvane(w.d), BladDanych);
 
     // an empty program (step 2 never ran) fails the same way
