@@ -177,6 +177,64 @@ double CzasCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// ---------------------------------------------------------------- containers of the caller
+
+// A run log that keeps its lines.
+class LogZapamietany : public ObslugaBezHosta {
+   public:
+    std::vector<std::string> linie;
+    bool LogWlaczony() const override { return true; }
+    void LogCzas(const std::string& s) override { linie.push_back(s); }
+};
+
+// The model goes into the containers it is given, with their time base, and needs no
+// library state: nothing here is loaded.
+TEST(ModelBuildAlone, BuildsIntoTheGivenContainersWithTheirTimeBase) {
+    ASSERT_FALSE(LibraryInitialised());
+    TBazaKalendarzy kal;
+    TSystemProdukcyjny sys;
+    TProgramProdukcji prog;
+    LogZapamietany log;
+    const SkladnikiModelu m{kal, sys, prog, &log};
+    PodstawaCzasu godziny;
+    godziny.czas_zero = EncodeDateTime(DateParts{2024, 1, 8, 6, 0, 0, 0});
+    godziny.jedn_czasu = J_C{3, 1};
+    m.UstawPodstaweCzasu(godziny);
+
+    Wejscie w;
+    w.Kalendarz(7, 1, {{2, 5, 100}});
+    w.Op(w.Zlecenie(1, 30), 11, 7, 2);
+    kal.DaneZ_JSON_Corvane(w.d, m);
+    sys.DaneZ_JSON_Corvane(w.d, m);
+    prog.ProcesyT_JSON_Corvane(w.d);
+    prog.ProcesyT_Corvane_UzupelnianieStruktur(w.d, m);
+    prog.ZleceniaP_JSON_Corvane(w.d, m);
+
+    ASSERT_EQ(kal.ListaKalendarzy.size(), 1u);
+    const TOkres& okres = *kal.ListaKalendarzy[0]->ListaOkresowPozytywnych_Wydajnosci.at(0);
+    EXPECT_EQ(DecodeDateTime(okres.BgnDateDT).hour, 8);  // 06:00 plus two hours
+    EXPECT_EQ(DecodeDateTime(okres.EndDateDT).hour, 11);
+    EXPECT_EQ(kal.ListaKalendarzy[0]->KoniecCyklu(), 7 * 24);
+    ASSERT_NE(sys.StanowiskoById("7"), nullptr);
+    ASSERT_EQ(prog.ListaZlecenP.size(), 1u);
+    const TZlecenieProd& z = *prog.ListaZlecenP[0];
+    EXPECT_EQ(z.DDate, 30);
+    EXPECT_EQ(DecodeDateTime(z.DDateDT).day, 9);  // 30 hours after Monday 06:00
+    EXPECT_EQ(DecodeDateTime(z.DDateDT).hour, 12);
+    ASSERT_FALSE(log.linie.empty());
+    EXPECT_EQ(log.linie[0], "/TSystemProdukcyjny.DaneZ_JSON_Corvane");
+
+    // the derived calendar lists use the same base
+    Ustawienia_INI u;
+    u.UseCalendars = true;
+    EXPECT_TRUE(kal.TworzenieListyPrzerw(u, nullptr));
+    const auto& neg = kal.ListaKalendarzy[0]->ListaOkresowNegatywnych;
+    ASSERT_FALSE(neg.empty());
+    EXPECT_EQ(neg[0]->EndDate, 2);
+    EXPECT_EQ(DecodeDateTime(neg[0]->EndDateDT).hour, 8);
+    EXPECT_FALSE(LibraryInitialised());
+}
+
 // ---------------------------------------------------------------- step 1
 
 TEST_F(ModelBuild, FreeTimesBecomeWorkingPeriodsAndTheGapsBreaks) {
