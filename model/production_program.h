@@ -1,7 +1,10 @@
 // The production program: technological processes of operations with variants and
 // competence requirements, relations between operations, production orders with their
 // own copies of processes, operations and variants, and the preparation steps run
-// before each generation.
+// before each generation. The definitions live in model/operations.cpp (operations,
+// processes), model/orders.cpp (orders), model/production_program.cpp (the container),
+// model/run_preparation.cpp (preparation) and model/model_from_exchange.cpp (building
+// from the host's input).
 #pragma once
 
 #include <cstdint>
@@ -58,12 +61,6 @@ struct WSK_MINIMALNE {
     float CSr = 0;
     int64_t Fmax = 0;
     float FSr = 0, Lmax = 0, LSr = 0, Tmax = 0, TSr = 0, Emax = 0, ESr = 0, U = 0;
-};
-
-class TSkladnikProcesuNieplanowany : public TBazowa {
-   public:
-    int32_t Ilosc = 0;
-    std::string Projekt, NumerS, NazwaCzesciGlownej, Opis, DoWyciecia, Uwagi;
 };
 
 class TWariantOperacji {
@@ -156,7 +153,6 @@ class TProcesTech : public TBazowa {
 
     std::vector<TProcesTech*> ListaPoprzednikowProcesu;
     std::vector<TProcesTech*> ListaNastepnikowProcesu;
-    std::vector<std::unique_ptr<TSkladnikProcesuNieplanowany>> ListaSkladnikowNieplanowanych;
     std::vector<std::unique_ptr<TOperacjaTech>> ListaOperacjiTechnol;
     TProcesTech* wPT_Odniesienia = nullptr;
     Kolor KolorNaGancie = KolorBialy;
@@ -311,7 +307,6 @@ class TProgramProdukcji : public TBazowa {
     int32_t LiczbaInstancjiZlecen = 0;
     int32_t IndexOstatniegoProcesu = 0;
     int32_t LiczbaInstancjiOkresow = 0;
-    bool WywlaszczanieProcesow = false;
     WSK_MINIMALNE WskMinMozliwe;
     std::string Opis;
     // Time base of the program's dates (the controller keeps it equal to its own).
