@@ -362,7 +362,7 @@ void TKalendarz::TworzenieListyOkresowPozytywnych_Wydajnosci(int32_t liczbaTygod
     auto num = NumeratorInstancji::Z(poz);
     const int64_t kc = KoniecCyklu();
 
-    // 1. Positive cyclic periods expanded over the horizon (with their efficiency).
+    // Positive cyclic periods expanded over the horizon (with their efficiency).
     TOkres* ostatni = nullptr;
     if (liczbaTygodni > 0) {
         for (const auto& c : ListaOkresowCyklicznych) {
@@ -375,17 +375,17 @@ void TKalendarz::TworzenieListyOkresowPozytywnych_Wydajnosci(int32_t liczbaTygod
             }
         }
     }
-    // 2. Working time beyond the horizon, at the last cyclic period's efficiency.
+    // Working time beyond the horizon, at the last cyclic period's efficiency.
     if (okresPozytywnyZaKalendarzem && ostatni && ostatni->EndDate < MaxInt) {
         const int32_t od = ostatni->EndDate;
         TOkres* k = DodajKopie(*ListaOkresowCyklicznych.back(), poz, num);
         k->SetPoczatekInt(od, pc);
         k->SetKoniecInt(MaxInt, pc);
     }
-    // 3. Positive non-cyclic periods.
+    // Positive non-cyclic periods.
     for (const auto& n : ListaOkresowNiecykl)
         if (n->Pozytywny) DodajKopie(*n, poz, num);
-    // 4. Overlaps.
+    // Overlaps: each common part keeps one efficiency (see SumowanieOkresowWydajnosc).
     SumowanieOkresowWydajnosc(poz, pc);
 }
 

@@ -1,7 +1,7 @@
 // The production model built from the host's input record, in six steps:
 // calendars, resources and operations, processes, joining processes, production
-// orders, dates. Steps 1, 2 and 5 keep what they built when they fail; failures of
-// steps 3 and 4 propagate to the intake.
+// orders, dates. The calendar, resource and order steps keep what they built when they
+// fail; failures of the two process steps propagate to the intake.
 //
 // Every lookup that grows with the input goes through a hash map (workstations and
 // workers through the production system's index, operations of the base process,
@@ -87,10 +87,9 @@ ZASOB* ZasobZalezny(const TSystemProdukcyjny& sys, int32_t id) {
 
 bool MaZasoby(const std::unique_ptr<TGrupa>& g) { return g && !ItemsOf(g->Zasoby).empty(); }
 
-// Additional resource group of an operation, with every
-// dependent group below it. Dependent groups are imported at the point where the
-// recursive description would recurse, through an explicit stack, so the depth of the
-// host's nesting does not matter.
+// Additional resource group of an operation, with every dependent group below it.
+// Dependent groups are imported at the point where a recursive import would recurse,
+// through an explicit stack, so the depth of the host's nesting does not matter.
 void ImportGrupyDodatkowej(const SkladnikiModelu& m, TOperacjaTech* op, const TGrupa& grupa, bool zalezna,
                            TStanowisko* nadrzedny) {
     TSystemProdukcyjny& sys = m.System;
@@ -116,7 +115,7 @@ void ImportGrupyDodatkowej(const SkladnikiModelu& m, TOperacjaTech* op, const TG
         const std::string id = IdTekst(z.Id);
         const std::string idGrupy = IdTekst(g.Id);
 
-        // item 6: the worker (with a workstation behind it)
+        // the worker (with a workstation behind it)
         TPracownik* pr = sys.PracownikById(id);
         TStanowisko* ws = sys.StanowiskoById(id);
         if (!pr) {
@@ -129,7 +128,7 @@ void ImportGrupyDodatkowej(const SkladnikiModelu& m, TOperacjaTech* op, const TG
             ws->Kod = idGrupy;
         }
 
-        // item 7: the competence group, on the first resource
+        // the competence group, on the first resource
         if (i == 0) {
             TGrupaKompetencji* gk = sys.DodajGrupeKompetencji(nullptr);
             gk->Id = idGrupy;
@@ -140,7 +139,7 @@ void ImportGrupyDodatkowej(const SkladnikiModelu& m, TOperacjaTech* op, const TG
         }
         TGrupaKompetencji* gk = stos[f].gk;
 
-        // item 8: the worker's membership, and the operation's requirement on the first
+        // the worker's membership, and the operation's requirement on the first
         TKompetencja* komp = pr->DodajKompetencje(pr, gk, 1);
         komp->LiczbaLubPriorytetMin = NajmniejZasobowGrupy(g);
         komp->LiczbaLubPriorytetMax = CoNajmniej1(g.Max);
@@ -188,7 +187,7 @@ void ZapiszDaneRelacji(TOperacjaTech* op, const TRelacja& r) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- step 1: calendars
+// ---------------------------------------------------------------- calendars
 
 void TBazaKalendarzy::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m) {
     try {
@@ -236,7 +235,7 @@ void TBazaKalendarzy::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane, const Sklad
     }
 }
 
-// ---------------------------------------------------------------- step 2: resources and operations
+// ---------------------------------------------------------------- resources and operations
 
 void TSystemProdukcyjny::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m) {
     try {
@@ -339,7 +338,7 @@ void TSystemProdukcyjny::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane, const Sk
     }
 }
 
-// ---------------------------------------------------------------- step 3: relations and processes
+// ---------------------------------------------------------------- relations and processes
 
 void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
     // The base process is the first process; reading its first operation fails (as a
@@ -388,7 +387,7 @@ void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
         return i;
     };
 
-    // item 1: relations between operations of the base process
+    // relations between operations of the base process
     for (const auto& r : relacje) {
         size_t ip = pierwszaWBazie(IdTekst(r->OperacjaPod));
         size_t in = pierwszaWBazie(IdTekst(r->OperacjaNad));
@@ -398,7 +397,7 @@ void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
         ops[in]->ListaRelacji_Poprzedniki.push_back(ro);
     }
 
-    // item 2: chains. Only the first relation record naming an operation is followed.
+    // chains. Only the first relation record naming an operation is followed.
     std::unordered_map<int32_t, size_t> pierwszaWgPod, pierwszaWgNad;
     pierwszaWgPod.reserve(relacje.size());
     pierwszaWgNad.reserve(relacje.size());
@@ -452,11 +451,11 @@ void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
         }
     }
 
-    // item 3: the base process goes
+    // the base process goes
     ListaProcesowT.erase(ListaProcesowT.begin());
     ZmianaStrukturyOperacji();
 
-    // item 4: forks and joins, counted over all relation records of the input
+    // forks and joins, counted over all relation records of the input
     std::unordered_map<int32_t, int32_t> liczbaNastepnikow, liczbaPoprzednikow;  // i and j
     liczbaNastepnikow.reserve(relacje.size());
     liczbaPoprzednikow.reserve(relacje.size());
@@ -518,7 +517,7 @@ void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
     przebieg(true);   // j > 1: the operation opens a new process
     przebieg(false);  // i > 1: the operation closes its process
 
-    // item 5: process links, by Kod of the last operation
+    // process links, by Kod of the last operation
     // relation records by predecessor, in input order: first record in the map, the
     // following ones linked
     std::unordered_map<int32_t, size_t> pierwszaRelacjaPod;
@@ -556,15 +555,15 @@ void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
         }
     }
 
-    // items 6 and 7: numbering
+    // numbering: processes P1, P2 ... in list order, operations 10, 20 ... within a process
     NadajNoweNumeryProcesomT();
     for (const auto& p : ListaProcesowT)
         for (size_t k = 0; k < p->ListaOperacjiTechnol.size(); ++k)
             p->ListaOperacjiTechnol[k]->NrOperacji = static_cast<int32_t>((k + 1) * 10);
-    // item 8 (warnings about unreachable planned operations) is interactive only
+    // warnings about unreachable planned operations are interactive only: none here
 }
 
-// ---------------------------------------------------------------- step 4: joining processes
+// ---------------------------------------------------------------- joining processes
 
 void TProgramProdukcji::ProcesyT_Corvane_UzupelnianieStruktur(const TDaneWejsciowe& dane, const SkladnikiModelu& m) {
     // terminal processes by the order their last operation belongs to, in list order
@@ -604,7 +603,7 @@ void TProgramProdukcji::ProcesyT_Corvane_UzupelnianieStruktur(const TDaneWejscio
     }
 }
 
-// ---------------------------------------------------------------- step 5: production orders
+// ---------------------------------------------------------------- production orders
 
 void TProgramProdukcji::ZleceniaP_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m) {
     try {

@@ -61,7 +61,8 @@ class ZASOB : public TBazowa {
 
    protected:
     TSystemProdukcyjny& System() const;
-    // Builds breaks from the merged ListaOkresowNZbiorcza (steps 4 and 5).
+    // Merges ListaOkresowNZbiorcza and makes one break with its break box for every
+    // merged period longer than zero.
     void UtworzPrzerwyZeZbiorczej(TStanowisko* ws, Kolor kolor);
 };
 

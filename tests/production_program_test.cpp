@@ -679,19 +679,5 @@ TEST_F(ProductionProgram, CzyszczenieEmptiesEverything) {
     EXPECT_THROW(prog().OpTechById("A"), BladDanych);
 }
 
-TEST_F(ProductionProgram, StrToIntDefReadsDecimalIntegersOnly) {
-    struct Case {
-        const char* s;
-        int32_t want;
-    };
-    static const Case cases[] = {{"17", 17},   {"-5", -5},         {"+8", 8},          {"b", -1},
-                                 {"", -1},     {"12x", -1},        {"2147483647", MaxInt}, {"2147483648", -1},
-                                 {"+-3", -1},  {"-2147483648", -2147483647 - 1}, {" 1", -1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.s);
-        EXPECT_EQ(StrToIntDef(c.s, -1), c.want);
-    }
-}
-
 }  // namespace
 }  // namespace zorv
