@@ -187,7 +187,6 @@ bool O_S::QMX_TworzenieNowejStrukturyObiektowej(int32_t LiczbaKalendarzy, int32_
         s->Kod = "RM" + std::to_string(i);
         s->Workcenter = "WCR" + std::to_string(i);
     }
-    prog.KopiujStanowiskaZSystemu();
 
     // Orders and processes of generated test data: each process gets the least number
     // of operations, each order the next process in turn.

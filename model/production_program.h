@@ -350,10 +350,6 @@ class TProgramProdukcji : public TBazowa {
     void ProcesyT_Corvane_UzupelnianieStruktur(const TDaneWejsciowe& dane, const SkladnikiModelu& m);
     void ZleceniaP_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m);
 
-    // Copies every workstation of the production system into the program's resource
-    // set (structure creation).
-    void KopiujStanowiskaZSystemu();
-
    private:
     struct WpisIndeksuOp {
         TOperacjaTech* op;

@@ -78,7 +78,6 @@ class TStanowisko : public ZASOB {
     int32_t BuforWyjsciowy = 1;
     TKalendarz* wKalendarza = nullptr;
     void* wMacierzyTpz = nullptr;        // never set, never read
-    void* wGrupyPoczatkowejTpz = nullptr;
 
     TKalendarz* Kalendarz() const override { return wKalendarza; }
     // Breaks from the calendar's non-working periods and the own periods (start < end),
@@ -170,7 +169,6 @@ class TSystemProdukcyjny : public TBazowa {
     TSystemProdukcyjny();
     ~TSystemProdukcyjny() override;
 
-    std::string DaneZ;
     std::vector<std::unique_ptr<TStanowisko>> ListaStanowisk;
     std::vector<std::unique_ptr<TPracownik>> ListaPracownikow;
     std::vector<std::unique_ptr<TGrupaKompetencji>> ListaGrupKompetencji;

@@ -99,8 +99,4 @@ void TProgramProdukcji::AktualizacjaStrukturProcesowWZleceniach() {
         if (z->wProcesuZ) z->UaktualnienieProcesuGlownego(z->wProcesuZ->wProcesuT, false);
 }
 
-// The program keeps no resource set of its own in this engine: the schedules take their
-// resources from the production system directly, so there is nothing to copy.
-void TProgramProdukcji::KopiujStanowiskaZSystemu() {}
-
 }  // namespace zorv
