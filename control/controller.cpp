@@ -34,9 +34,25 @@ O_S::~O_S() = default;
 
 // ---------------------------------------------------------------- time base
 
-void O_S::SetCzasZero(DateTime dt) { czas_zero = DropMilliseconds(dt); }
+// The model converts its integer times and dates with its own copy of the time base:
+// every change here goes to the calendar base, the production system and the program of
+// the library's state, so that the two never differ.
+void O_S::PrzekazPodstaweCzasuDoModelu() const {
+    if (!LibraryInitialised() || G().os.get() != this) return;
+    Globals& g = G();
+    if (!g.bazaKalendarzy || !g.systemProdukcyjny || !g.programProdukcji) return;
+    SkladnikiModelu{*g.bazaKalendarzy, *g.systemProdukcyjny, *g.programProdukcji}.UstawPodstaweCzasu(*this);
+}
 
-void O_S::SetJednostkaCzasu(const J_C& u) { jedn_czasu = u; }
+void O_S::SetCzasZero(DateTime dt) {
+    czas_zero = DropMilliseconds(dt);
+    PrzekazPodstaweCzasuDoModelu();
+}
+
+void O_S::SetJednostkaCzasu(const J_C& u) {
+    jedn_czasu = u;
+    PrzekazPodstaweCzasuDoModelu();
+}
 
 
 // ---------------------------------------------------------------- run log
@@ -123,6 +139,8 @@ void O_S::KonstruktoryQMX() {
     g.bazaKalendarzy = std::make_unique<TBazaKalendarzy>();
     g.systemProdukcyjny = std::make_unique<TSystemProdukcyjny>();
     g.programProdukcji = std::make_unique<TProgramProdukcji>();
+    // Break boxes of the system are named by the program's break counter.
+    g.systemProdukcyjny->wProgramu = g.programProdukcji.get();
     g.historia = std::make_unique<THistoriaRS>();
     g.bazaAlgorytmow = std::make_unique<TBazaAlgorytmow>();
     g.bufor = std::make_unique<BUFOR>();
@@ -171,7 +189,6 @@ bool O_S::QMX_TworzenieNowejStrukturyObiektowej(int32_t LiczbaKalendarzy, int32_
         s->Kod = "RM" + std::to_string(i);
         s->Workcenter = "WCR" + std::to_string(i);
     }
-    prog.KopiujStanowiskaZSystemu();
 
     // Orders and processes of generated test data: each process gets the least number
     // of operations, each order the next process in turn.
@@ -268,8 +285,8 @@ void O_S::QMX_Harmonogramowanie() {
         krok("Wskaźniki oceny", [] { ProgramProdukcji().WyznMinimalnychWskaznikow(); });
         ReschedulingOffset = static_cast<uint16_t>(UstGenDanych.ReschedulingOffset);
         TablicaZdarzen().SetCzas(0, *this);
-        krok("Kalendarz", [] { BazaKalendarzy().TworzenieListyPrzerw(); });
-        krok("Przerwy syst", [] { SystemProdukcyjny().TworzenieListyPrzerw(); });
+        krok("Kalendarz", [this] { BazaKalendarzy().TworzenieListyPrzerw(UstawieniaINI, this); });
+        krok("Przerwy syst", [this] { SystemProdukcyjny().TworzenieListyPrzerw(this); });
         // The context of this generation: what every schedule it builds reads.
         Historia().Kontekst = KontekstBiblioteki();
         krok("Przyg. algorytmów",

@@ -61,6 +61,8 @@ struct O_S : UstawieniaZPliku, PodstawaCzasu, ObslugaObliczen {
     // --- time base ---
     void SetCzasZero(DateTime dt);
     void SetJednostkaCzasu(const J_C& u);
+    // Copies the time base into the model containers of the library's state.
+    void PrzekazPodstaweCzasuDoModelu() const;
     // (IntToDT, DTToInt and the unit arithmetic come from PodstawaCzasu.)
 
     // --- run log (does nothing while Log_Rejestracja is false) ---

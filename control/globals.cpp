@@ -136,7 +136,6 @@ TBazaReakcji& BazaReakcji() { return *G().bazaReakcji; }
 TBaza_Kryteriow& BazaKryteriow() { return *G().bazaKryteriow; }
 TTablicaZdarzen& TablicaZdarzen() { return *G().tablicaZdarzen; }
 
-
 void SetStartSeed(std::optional<unsigned long long> seed) { g_startSeed = seed; }
 
 }  // namespace zorv

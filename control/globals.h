@@ -74,8 +74,8 @@ TTablicaZdarzen& TablicaZdarzen();
 // the side of the run (stop token, progress, log). The controller makes one per generation.
 std::shared_ptr<KontekstPlanowania> KontekstBiblioteki();
 
-// Random(n) and RandomSeed (util/random.h): the generator InitLibrary seeds (from the clock
-// unless a start seed is set).
+// The pseudo-random generator (util/random.h) is seeded by InitLibrary, from the clock
+// unless a start seed is set.
 
 // Seed hook: with a start seed set, every later InitLibrary seeds the generator with it
 // instead of the clock, so that a run replays exactly (the pseudo-random rule picks the same

@@ -73,19 +73,20 @@ void Wczytaj_PoOdczycie(std::unique_ptr<TDaneWejsciowe> odczytane, DateTime star
     // 8: the model in six steps. A failure propagates to the caller, which swallows it:
     // the later steps and the settings below are skipped.
     static const char* const kZapis = "/zapis w txt - nie występuje w dll (nie zajmuje czasu)";
-    BazaKalendarzy().DaneZ_JSON_Corvane(dane);
+    const SkladnikiModelu model{BazaKalendarzy(), SystemProdukcyjny(), ProgramProdukcji(), &os};
+    BazaKalendarzy().DaneZ_JSON_Corvane(dane, model);
     os.LogAddTime("/Przetwarzanie:  kalendarze i zasoby");
     os.LogAddTime(kZapis);
-    SystemProdukcyjny().DaneZ_JSON_Corvane(dane);
+    SystemProdukcyjny().DaneZ_JSON_Corvane(dane, model);
     os.LogAddTime("/Przetwarzanie:  zasoby c.d. i operacje");
     os.LogAddTime(kZapis);
     ProgramProdukcji().ProcesyT_JSON_Corvane(dane);
     os.LogAddTime("/Przetwarzanie:  tworzenie struktur procesówT");
     os.LogAddTime(kZapis);
-    ProgramProdukcji().ProcesyT_Corvane_UzupelnianieStruktur(dane);
+    ProgramProdukcji().ProcesyT_Corvane_UzupelnianieStruktur(dane, model);
     os.LogAddTime("/Przetwarzanie:  tworzenie struktur procesówT_cz2");
     os.LogAddTime(kZapis);
-    ProgramProdukcji().ZleceniaP_JSON_Corvane(dane);
+    ProgramProdukcji().ZleceniaP_JSON_Corvane(dane, model);
     os.LogAddTime("/Przetwarzanie:  tworzenie zleceń");
     os.LogAddTime(kZapis);
     ProgramProdukcji().PrzeliczDaty();

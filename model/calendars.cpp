@@ -7,8 +7,7 @@
 #include <deque>
 #include <iterator>
 
-#include "control/controller.h"
-#include "control/globals.h"
+#include "util/run_control.h"
 
 namespace zorv {
 
@@ -29,7 +28,7 @@ void SortujOkresyWgPoczatku(ListaOkresow& lista) {
 // that are ascending, disjoint and not touching. Where a neighbour-only backward pass
 // would already give disjoint periods, both give the same periods and the same joined
 // names (names in sorted order, joined left to right).
-void SumowanieOkresowZSeparatorem(ListaOkresow& lista, const std::string& separator) {
+void SumowanieOkresowZSeparatorem(ListaOkresow& lista, const std::string& separator, const PodstawaCzasu& pc) {
     SortujOkresyWgPoczatku(lista);
     if (lista.size() < 2) return;
     size_t w = 0;  // at this point lista[0..w] are the merged periods so far
@@ -38,7 +37,7 @@ void SumowanieOkresowZSeparatorem(ListaOkresow& lista, const std::string& separa
         TOkres* nx = lista[i].get();
         if (cur->EndDate >= nx->BgnDate) {
             // Sorted, so cur keeps the smaller start.
-            if (nx->EndDate > cur->EndDate) cur->SetKoniecInt(nx->EndDate);
+            if (nx->EndDate > cur->EndDate) cur->SetKoniecInt(nx->EndDate, pc);
             cur->Nazwa += separator;
             cur->Nazwa += nx->Nazwa;
             lista[i].reset();
@@ -90,11 +89,11 @@ int32_t Tydzien(int32_t b, int64_t koniecCyklu, int32_t t) {
 
 // A copy of w as KopiujOkres_DodajPozytywny makes it: KopiujZ, Nazwa and Kod, with
 // instance number nr and Id "ON"/"OC" + nr.
-std::unique_ptr<TOkres> NowaKopia(const TOkres& w, bool naLiscieNiecykl, int32_t nr) {
+std::unique_ptr<TOkres> NowaKopia(const TOkres& w, bool naLiscieNiecykl, int32_t nr, const PodstawaCzasu& pc) {
     auto p = std::make_unique<TOkres>();
     p->NrInstancji = nr;
     p->Id = (naLiscieNiecykl ? "ON" : "OC") + std::to_string(nr);
-    p->KopiujZ(w);
+    p->KopiujZ(w, pc);
     p->Nazwa = w.Nazwa;
     p->Kod = w.Kod;
     return p;
@@ -106,27 +105,27 @@ std::unique_ptr<TOkres> NowaKopia(const TOkres& w, bool naLiscieNiecykl, int32_t
 
 TOkres::TOkres() = default;
 
-void TOkres::SetPoczatekInt(int32_t v) {
+void TOkres::SetPoczatekInt(int32_t v, const PodstawaCzasu& pc) {
     BgnDate = v;
-    BgnDateDT = OS().IntToDT(v);
+    BgnDateDT = pc.IntToDT(v);
     if (Cykliczny) DzienTygodniaPocz = static_cast<uint16_t>(DayOfTheWeek(BgnDateDT));
 }
 
-void TOkres::SetKoniecInt(int32_t v) {
+void TOkres::SetKoniecInt(int32_t v, const PodstawaCzasu& pc) {
     EndDate = v;
-    EndDateDT = OS().IntToDT(v);
+    EndDateDT = pc.IntToDT(v);
     if (Cykliczny) DzienTygodniaKon = static_cast<uint16_t>(DayOfTheWeek(EndDateDT));
 }
 
-void TOkres::SetPoczatekDT(DateTime v) {
+void TOkres::SetPoczatekDT(DateTime v, const PodstawaCzasu& pc) {
     BgnDateDT = v;
-    BgnDate = OS().DTToInt(v);
+    BgnDate = pc.DTToInt(v);
     if (Cykliczny) DzienTygodniaPocz = static_cast<uint16_t>(DayOfTheWeek(BgnDateDT));
 }
 
-void TOkres::SetKoniecDT(DateTime v) {
+void TOkres::SetKoniecDT(DateTime v, const PodstawaCzasu& pc) {
     EndDateDT = v;
-    EndDate = OS().DTToInt(v);
+    EndDate = pc.DTToInt(v);
     if (Cykliczny) DzienTygodniaKon = static_cast<uint16_t>(DayOfTheWeek(EndDateDT));
 }
 
@@ -146,15 +145,15 @@ void TOkres::SetTypOkresu(const std::string& kod) {
     TypOkr = "nieokreślony";
 }
 
-void TOkres::KopiujZ(const TOkres& wt0) {
+void TOkres::KopiujZ(const TOkres& wt0, const PodstawaCzasu& pc) {
     Kod = wt0.Kod;
     Pozytywny = wt0.Pozytywny;
     Cykliczny = wt0.Cykliczny;
     Wydajnosc = wt0.Wydajnosc;
     DzienTygodniaPocz = wt0.DzienTygodniaPocz;
     DzienTygodniaKon = wt0.DzienTygodniaKon;
-    SetPoczatekInt(wt0.BgnDate);
-    SetKoniecInt(wt0.EndDate);
+    SetPoczatekInt(wt0.BgnDate, pc);
+    SetKoniecInt(wt0.EndDate, pc);
 }
 
 std::string TOkres::Opis() const {
@@ -167,6 +166,7 @@ std::string TOkres::Opis() const {
 
 TOkres* TKalendarz::DodajNowyOkres(const std::string& /*nazwa: not used*/, bool pozytywny, int32_t poczatekInt,
                                    int32_t koniecInt, ListaOkresow& doListy) {
+    const PodstawaCzasu& pc = Czas();
     auto p = std::make_unique<TOkres>();
     p->NadajNrInstancjiObiektowi(doListy);
     const std::string n = std::to_string(p->NrInstancji);
@@ -179,17 +179,18 @@ TOkres* TKalendarz::DodajNowyOkres(const std::string& /*nazwa: not used*/, bool 
     }
     p->Pozytywny = pozytywny;
     p->Cykliczny = &doListy == &ListaOkresowCyklicznych;
-    p->SetPoczatekInt(poczatekInt);
-    p->SetKoniecInt(koniecInt);
+    p->SetPoczatekInt(poczatekInt, pc);
+    p->SetKoniecInt(koniecInt, pc);
     doListy.push_back(std::move(p));
     return doListy.back().get();
 }
 
 TOkres* TKalendarz::KopiujOkres_DodajPozytywny(const TOkres* wt0, ListaOkresow& doListy) {
+    const PodstawaCzasu& pc = Czas();
     const bool niecykl = &doListy == &ListaOkresowNiecykl;
     const int32_t nr = TBazowa::NadajNrInstancji(doListy);
     if (wt0) {
-        doListy.push_back(NowaKopia(*wt0, niecykl, nr));
+        doListy.push_back(NowaKopia(*wt0, niecykl, nr, pc));
         return doListy.back().get();
     }
     auto p = std::make_unique<TOkres>();
@@ -197,8 +198,8 @@ TOkres* TKalendarz::KopiujOkres_DodajPozytywny(const TOkres* wt0, ListaOkresow& 
     p->Id = (niecykl ? "ON" : "OC") + std::to_string(nr);
     p->Pozytywny = true;
     p->Cykliczny = &doListy == &ListaOkresowCyklicznych;
-    p->SetPoczatekInt(0);
-    p->SetKoniecInt(KoniecCyklu());
+    p->SetPoczatekInt(0, pc);
+    p->SetKoniecInt(KoniecCyklu(), pc);
     p->Nazwa = (niecykl ? "Okres Niecykl. " : "Okres Cykliczny ") + std::to_string(nr);
     p->DzienTygodniaPocz = 1;
     p->DzienTygodniaKon = 1;
@@ -207,7 +208,7 @@ TOkres* TKalendarz::KopiujOkres_DodajPozytywny(const TOkres* wt0, ListaOkresow& 
 }
 
 TOkres* TKalendarz::DodajKopie(const TOkres& w, ListaOkresow& doListy, NumeratorInstancji& num) {
-    doListy.push_back(NowaKopia(w, &doListy == &ListaOkresowNiecykl, num.Nastepny()));
+    doListy.push_back(NowaKopia(w, &doListy == &ListaOkresowNiecykl, num.Nastepny(), Czas()));
     return doListy.back().get();
 }
 
@@ -231,16 +232,22 @@ void TKalendarz::KopiujZ(const TKalendarz& wk0) {
     kopiuj(wk0.ListaOkresowPozytywnych_Wydajnosci, ListaOkresowPozytywnych_Wydajnosci);
 }
 
+const PodstawaCzasu& TKalendarz::Czas() const {
+    if (!wPodstawyCzasu) throw std::logic_error("TKalendarz " + Id + ": kalendarz poza bazą kalendarzy");
+    return *wPodstawyCzasu;
+}
+
 int32_t TKalendarz::KoniecCyklu() const {
-    const O_S& os = OS();
-    const DateTime d0 = os.czas_zero;
-    const double v = 7.0 * os.JednostekCzasuBetween(d0, d0 + 1.0);
+    const PodstawaCzasu& pc = Czas();
+    const DateTime d0 = pc.czas_zero;
+    const double v = 7.0 * pc.JednostekCzasuBetween(d0, d0 + 1.0);
     if (!(v < static_cast<double>(MaxInt))) return MaxInt;  // also NaN
     return Clamp32(TruncI(v));
 }
 
 void TKalendarz::TworzenieTygodniaRoboczegoZCyklicznych() {
     try {
+        const PodstawaCzasu& pc = Czas();
         TydzienRoboczy.clear();
         SortujOkresyWgPoczatku(ListaOkresowCyklicznych);
         ListaOkresow P;
@@ -249,15 +256,15 @@ void TKalendarz::TworzenieTygodniaRoboczegoZCyklicznych() {
             if (c->Pozytywny) DodajKopie(*c, P, numP);
             else DodajKopie(*c, TydzienRoboczy, numT);
         }
-        SumowanieOkresow(P);
+        SumowanieOkresow(P, pc);
         if (!P.empty()) {
             // Gaps between the merged working periods are the week's non-working time. A
             // gap is a copy of the neighbouring positive period (still marked positive:
             // membership of TydzienRoboczy alone makes it non-working).
             auto przerwa = [&](const TOkres& wzor, int32_t od, int32_t doT) {
                 TOkres* g = DodajKopie(wzor, TydzienRoboczy, numT);
-                g->SetPoczatekInt(od);
-                g->SetKoniecInt(doT);
+                g->SetPoczatekInt(od, pc);
+                g->SetKoniecInt(doT, pc);
                 g->Nazwa = "Przerwa (" + std::to_string(od) + "-" + std::to_string(doT) + ")";
             };
             int32_t poprzedniKoniec = 0;
@@ -268,7 +275,7 @@ void TKalendarz::TworzenieTygodniaRoboczegoZCyklicznych() {
             const int32_t kc = KoniecCyklu();
             if (P.back()->EndDate < kc) przerwa(*P.back(), P.back()->EndDate, kc);
         }
-        SumowanieOkresow(TydzienRoboczy);
+        SumowanieOkresow(TydzienRoboczy, pc);
     } catch (...) {
         // Failures here are swallowed: the host sees a calendar without the periods
         // that could not be built.
@@ -277,6 +284,7 @@ void TKalendarz::TworzenieTygodniaRoboczegoZCyklicznych() {
 
 void TKalendarz::TworzenieListyOkresowNegatywnych(int32_t liczbaTygodni) {
     try {
+        const PodstawaCzasu& pc = Czas();
         ListaOkresow& neg = ListaOkresowNegatywnych;
         neg.clear();
         NumeratorInstancji num;
@@ -286,8 +294,8 @@ void TKalendarz::TworzenieListyOkresowNegatywnych(int32_t liczbaTygodni) {
         for (const auto& w : TydzienRoboczy) {
             for (int32_t b = 0; b < liczbaTygodni; ++b) {
                 TOkres* k = DodajKopie(*w, neg, num);
-                k->SetPoczatekInt(Tydzien(b, kc, w->BgnDate));
-                k->SetKoniecInt(Tydzien(b, kc, w->EndDate));
+                k->SetPoczatekInt(Tydzien(b, kc, w->BgnDate), pc);
+                k->SetKoniecInt(Tydzien(b, kc, w->EndDate), pc);
             }
         }
 
@@ -309,9 +317,9 @@ void TKalendarz::TworzenieListyOkresowNegatywnych(int32_t liczbaTygodni) {
             for (size_t k = neg.size(); k-- > 0;) {
                 TOkres* g = neg[k].get();
                 // a. n covers g's start only: g starts at ne.
-                if (g->BgnDate >= nb && g->BgnDate < ne && ne < g->EndDate) g->SetPoczatekInt(ne);
+                if (g->BgnDate >= nb && g->BgnDate < ne && ne < g->EndDate) g->SetPoczatekInt(ne, pc);
                 // b. n covers g's end only: g ends at nb.
-                if (g->BgnDate < nb && nb < g->EndDate && ne >= g->EndDate) g->SetKoniecInt(nb);
+                if (g->BgnDate < nb && nb < g->EndDate && ne >= g->EndDate) g->SetKoniecInt(nb, pc);
                 // c. n strictly inside g: split.
                 if (g->BgnDate < nb && ne < g->EndDate) {
                     if (!numAktualny) {
@@ -323,11 +331,11 @@ void TKalendarz::TworzenieListyOkresowNegatywnych(int32_t liczbaTygodni) {
                         num = NumeratorInstancji(std::move(uzyte));
                         numAktualny = true;
                     }
-                    auto kopia = NowaKopia(*g, false, num.Nastepny());
-                    kopia->SetPoczatekInt(ne);
-                    kopia->SetKoniecInt(g->EndDate);
+                    auto kopia = NowaKopia(*g, false, num.Nastepny(), pc);
+                    kopia->SetPoczatekInt(ne, pc);
+                    kopia->SetKoniecInt(g->EndDate, pc);
                     dopisane.push_back(std::move(kopia));
-                    g->SetKoniecInt(nb);
+                    g->SetKoniecInt(nb, pc);
                 }
                 // d. n covers g: g is removed and freed.
                 if (g->BgnDate >= nb && ne >= g->EndDate) {
@@ -340,48 +348,50 @@ void TKalendarz::TworzenieListyOkresowNegatywnych(int32_t liczbaTygodni) {
             for (auto& p : dopisane) neg.push_back(std::move(p));
         }
 
-        SumowanieOkresow(neg);
+        SumowanieOkresow(neg, pc);
     } catch (...) {
         // Failures here are swallowed: the host sees a calendar without the periods
         // that could not be built.
     }
 }
 
-void TKalendarz::TworzenieListyOkresowPozytywnych_Wydajnosci(int32_t liczbaTygodni) {
+void TKalendarz::TworzenieListyOkresowPozytywnych_Wydajnosci(int32_t liczbaTygodni,
+                                                            bool okresPozytywnyZaKalendarzem) {
+    const PodstawaCzasu& pc = Czas();
     ListaOkresow& poz = ListaOkresowPozytywnych_Wydajnosci;  // not emptied: its periods stay
     auto num = NumeratorInstancji::Z(poz);
     const int64_t kc = KoniecCyklu();
 
-    // 1. Positive cyclic periods expanded over the horizon (with their efficiency).
+    // Positive cyclic periods expanded over the horizon (with their efficiency).
     TOkres* ostatni = nullptr;
     if (liczbaTygodni > 0) {
         for (const auto& c : ListaOkresowCyklicznych) {
             if (!c->Pozytywny) continue;
             for (int32_t b = 0; b < liczbaTygodni; ++b) {
                 TOkres* k = DodajKopie(*c, poz, num);
-                k->SetPoczatekInt(Tydzien(b, kc, c->BgnDate));
-                k->SetKoniecInt(Tydzien(b, kc, c->EndDate));
+                k->SetPoczatekInt(Tydzien(b, kc, c->BgnDate), pc);
+                k->SetKoniecInt(Tydzien(b, kc, c->EndDate), pc);
                 ostatni = k;
             }
         }
     }
-    // 2. Working time beyond the horizon, at the last cyclic period's efficiency.
-    if (OS().UstawieniaINI.OkresPozytywnyZaKalendarzem && ostatni && ostatni->EndDate < MaxInt) {
+    // Working time beyond the horizon, at the last cyclic period's efficiency.
+    if (okresPozytywnyZaKalendarzem && ostatni && ostatni->EndDate < MaxInt) {
         const int32_t od = ostatni->EndDate;
         TOkres* k = DodajKopie(*ListaOkresowCyklicznych.back(), poz, num);
-        k->SetPoczatekInt(od);
-        k->SetKoniecInt(MaxInt);
+        k->SetPoczatekInt(od, pc);
+        k->SetKoniecInt(MaxInt, pc);
     }
-    // 3. Positive non-cyclic periods.
+    // Positive non-cyclic periods.
     for (const auto& n : ListaOkresowNiecykl)
         if (n->Pozytywny) DodajKopie(*n, poz, num);
-    // 4. Overlaps.
-    SumowanieOkresowWydajnosc(poz);
+    // Overlaps: each common part keeps one efficiency (see SumowanieOkresowWydajnosc).
+    SumowanieOkresowWydajnosc(poz, pc);
 }
 
-void TKalendarz::SumowanieOkresow(ListaOkresow& listaOkr) {
+void TKalendarz::SumowanieOkresow(ListaOkresow& listaOkr, const PodstawaCzasu& pc) {
     try {
-        SumowanieOkresowZSeparatorem(listaOkr, " + ");
+        SumowanieOkresowZSeparatorem(listaOkr, " + ", pc);
     } catch (...) {
         // Failures here are swallowed: the host sees a calendar without the periods
         // that could not be built.
@@ -392,7 +402,7 @@ void TKalendarz::SumowanieOkresow(ListaOkresow& listaOkr) {
 // after B is the next B's partner, and a removed B is skipped over (i still advances).
 // Implemented as a stream (finished items, the current A, and a deque of the rest) so
 // that inserts and removals cost O(1): O(n log n) in all.
-void TKalendarz::SumowanieOkresowWydajnosc(ListaOkresow& listaOkr) {
+void TKalendarz::SumowanieOkresowWydajnosc(ListaOkresow& listaOkr, const PodstawaCzasu& pc) {
     SortujOkresyWgPoczatku(listaOkr);
     if (listaOkr.size() < 2) return;
     // Copies inserted here get numbers that no period of the list had when the pass
@@ -419,29 +429,29 @@ void TKalendarz::SumowanieOkresowWydajnosc(ListaOkresow& listaOkr) {
             const int64_t d1 = static_cast<int64_t>(s2) - s1, d2 = static_cast<int64_t>(e2) - e1;
             if (d1 > 0 && d2 > 0) {
                 const Currency wydKopii = B->EndDate < A->EndDate ? A->Wydajnosc : B->Wydajnosc;
-                auto kopia = NowaKopia(*W, !W->Cykliczny, num.Nastepny());
-                kopia->SetPoczatekInt(e1);
-                kopia->SetKoniecInt(e2);
+                auto kopia = NowaKopia(*W, !W->Cykliczny, num.Nastepny(), pc);
+                kopia->SetPoczatekInt(e1, pc);
+                kopia->SetKoniecInt(e2, pc);
                 kopia->Wydajnosc = wydKopii;
-                A->SetKoniecInt(s2);
-                B->SetPoczatekInt(s2);
-                B->SetKoniecInt(e1);
+                A->SetKoniecInt(s2, pc);
+                B->SetPoczatekInt(s2, pc);
+                B->SetKoniecInt(e1, pc);
                 B->Wydajnosc = wydW;
                 reszta.insert(reszta.begin() + 1, std::move(kopia));
             } else if (d1 == 0 && d2 == 0) {
                 A->Wydajnosc = wydW;
                 usunB = true;
             } else if (d1 > 0 && d2 == 0) {
-                A->SetKoniecInt(s2);
-                B->SetPoczatekInt(s2);
-                B->SetKoniecInt(e1);
+                A->SetKoniecInt(s2, pc);
+                B->SetPoczatekInt(s2, pc);
+                B->SetKoniecInt(e1, pc);
                 B->Wydajnosc = wydW;
             } else if (d1 == 0 && d2 > 0) {
                 if (B->EndDate < A->EndDate) B->Wydajnosc = A->Wydajnosc;
-                A->SetPoczatekInt(s1);
-                A->SetKoniecInt(e1);
-                B->SetPoczatekInt(e1);
-                B->SetKoniecInt(e2);
+                A->SetPoczatekInt(s1, pc);
+                A->SetKoniecInt(e1, pc);
+                B->SetPoczatekInt(e1, pc);
+                B->SetKoniecInt(e2, pc);
             }
         }
         // i advances by one.
@@ -462,6 +472,7 @@ TBazaKalendarzy::~TBazaKalendarzy() = default;
 
 TKalendarz* TBazaKalendarzy::DodajKalendarz(const TKalendarz* wk0) {
     auto k = std::make_unique<TKalendarz>();
+    k->wPodstawyCzasu = &Podstawa;
     k->NrInstancji = NajmniejszyWolnyNrInstancji(ListaKalendarzy);
     k->Id = "K" + std::to_string(k->NrInstancji);
     TKalendarz* wynik = k.get();
@@ -496,20 +507,19 @@ TKalendarz* TBazaKalendarzy::KalendarzById(const std::string& id) const {
         if (k->Id == id) return k.get();
     // Interactive mode shows "Nie ma kalendarza o podanym Id: ..." and falls back on the
     // default calendar; library mode returns nothing.
-    if (LibraryInitialised() && !G().TrybBiblioteki && !ListaKalendarzy.empty())
+    if (!TrybBiblioteki && !ListaKalendarzy.empty())
         return ListaKalendarzy.front().get();
     return nullptr;
 }
 
-bool TBazaKalendarzy::TworzenieListyPrzerw() {
-    O_S& os = OS();
-    if (os.UstawieniaINI.UseCalendars) {
-        os.CoJestTerazWykonywane = " Baza Kalendarzy: Tworzenie Listy Okresow Negatywnych";
+bool TBazaKalendarzy::TworzenieListyPrzerw(const Ustawienia_INI& u, ObslugaObliczen* obsluga) {
+    if (u.UseCalendars) {
+        if (obsluga) obsluga->Postep(" Baza Kalendarzy: Tworzenie Listy Okresow Negatywnych");
         try {
             for (const auto& k : ListaKalendarzy) {
                 k->TworzenieTygodniaRoboczegoZCyklicznych();
                 k->TworzenieListyOkresowNegatywnych(LiczbaTygodni);
-                k->TworzenieListyOkresowPozytywnych_Wydajnosci(LiczbaTygodni);
+                k->TworzenieListyOkresowPozytywnych_Wydajnosci(LiczbaTygodni, u.OkresPozytywnyZaKalendarzem);
             }
         } catch (...) {
             // Calendars after the failing one keep their old derived lists.

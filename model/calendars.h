@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "util/arith.h"
+#include "util/settings.h"
 #include "util/timebase.h"
 #include "model/bazowa.h"
 
@@ -17,7 +18,9 @@ namespace zorv {
 
 class THPole;
 class TStanowisko;
+class ObslugaObliczen;
 struct TDaneWejsciowe;
+struct SkladnikiModelu;
 
 enum class TypTerminu : uint8_t { zmiana, przeglad, awaria, nadgodziny, urlop, chorobowe, dzien_wolny };
 
@@ -47,20 +50,20 @@ class TOkres : public TBazowa {
     std::string TypOkr;
 
     // Writers of start and end (the properties PoczatekInt/KoniecInt/PoczatekDT/KoniecDT):
-    // they keep the integer and the date forms in step through the controller's time
-    // base (OS().IntToDT / OS().DTToInt, truncated), and, for a cyclic period, the
+    // they keep the integer and the date forms in step through the time base of the
+    // period's owner (IntToDT / DTToInt, truncated), and, for a cyclic period, the
     // weekday (1 = Monday ... 7 = Sunday) of the written instant.
-    void SetPoczatekInt(int32_t v);
-    void SetKoniecInt(int32_t v);
-    void SetPoczatekDT(DateTime v);
-    void SetKoniecDT(DateTime v);
+    void SetPoczatekInt(int32_t v, const PodstawaCzasu& pc);
+    void SetKoniecInt(int32_t v, const PodstawaCzasu& pc);
+    void SetPoczatekDT(DateTime v, const PodstawaCzasu& pc);
+    void SetKoniecDT(DateTime v, const PodstawaCzasu& pc);
     // Kind of period from a colour code ("#00CC33" -> "zmiana" ...; any other code
     // gives "nieokreślony"). Sets TypOkr only.
     void SetTypOkresu(const std::string& kodKoloru);
 
     // Copies Kod, Pozytywny, Cykliczny, Wydajnosc and both weekdays, then start and end
     // through the Int writers. Id, Nazwa, colour and TypOkr are not copied.
-    void KopiujZ(const TOkres& wt0);
+    void KopiujZ(const TOkres& wt0, const PodstawaCzasu& pc);
     // "p: <b>, k: <e>, poz: Tak|Nie, cykl: Tak|Nie, wyd: <efficiency>".
     std::string Opis() const;
 };
@@ -77,7 +80,7 @@ void SortujOkresyWgPoczatku(ListaOkresow& lista);
 // order by `separator` (" + " for calendars, "/" for resources); the other periods are
 // freed. O(n log n). The result is ascending, disjoint and not touching (the comment at
 // the definition says why a running end is kept).
-void SumowanieOkresowZSeparatorem(ListaOkresow& lista, const std::string& separator);
+void SumowanieOkresowZSeparatorem(ListaOkresow& lista, const std::string& separator, const PodstawaCzasu& pc);
 
 // True when the list is ascending by start, every period has start < end, and no two
 // periods overlap or touch (the invariant of merged non-working lists; tests call it).
@@ -133,6 +136,12 @@ class TKalendarz : public TBazowa {
     ListaOkresow ListaOkresowPozytywnych_Wydajnosci;  // working periods with efficiency
     ListaOkresow TydzienRoboczy;                      // derived
     Kolor KolorNaGancie = KolorBialy;
+    // Time base of the calendar's periods: the base of the calendar base that made it.
+    const PodstawaCzasu* wPodstawyCzasu = nullptr;
+
+    // The calendar's time base; a calendar made outside a calendar base has none (a
+    // logic error).
+    const PodstawaCzasu& Czas() const;
 
     // Appends a new period to doListy (numbered over doListy; "ON"/"Okres Niecykl. " on
     // ListaOkresowNiecykl, "OC"/"Okres Cykliczny " on any other list). Cyclic exactly
@@ -147,16 +156,18 @@ class TKalendarz : public TBazowa {
     // Copies Nazwa, Kod, Komentarz and appends copies of the periods of the negative,
     // cyclic and positive lists of wk0 (non-cyclic periods are not copied).
     void KopiujZ(const TKalendarz& wk0);
-    // One week in time units: Trunc(7 x units in one day), via the controller's time base.
+    // One week in time units: Trunc(7 x units in one day), in the calendar's time base.
     int32_t KoniecCyklu() const;
 
     void TworzenieTygodniaRoboczegoZCyklicznych();
     void TworzenieListyOkresowNegatywnych(int32_t liczbaTygodni);
-    void TworzenieListyOkresowPozytywnych_Wydajnosci(int32_t liczbaTygodni);
+    // Working periods with efficiency over the horizon; with `okresPozytywnyZaKalendarzem`
+    // the working time goes on past the horizon at the last cyclic period's efficiency.
+    void TworzenieListyOkresowPozytywnych_Wydajnosci(int32_t liczbaTygodni, bool okresPozytywnyZaKalendarzem);
     // Merge of non-working periods, names joined by " + ".
-    static void SumowanieOkresow(ListaOkresow& listaOkr);
+    static void SumowanieOkresow(ListaOkresow& listaOkr, const PodstawaCzasu& pc);
     // Overlaps of working periods: one forward pass over adjacent pairs.
-    static void SumowanieOkresowWydajnosc(ListaOkresow& listaOkr);
+    static void SumowanieOkresowWydajnosc(ListaOkresow& listaOkr, const PodstawaCzasu& pc);
 
     // Whether the working periods follow one another in time (no empty entry, starts and
     // ends both nondecreasing), so that a search may begin at the first period reaching a
@@ -180,6 +191,10 @@ class TBazaKalendarzy : public TBazowa {
 
     int32_t LiczbaTygodni = 5;
     int32_t koniec = 0;  // running maximum; never reset
+    // Time base of every calendar of the base (the controller keeps it equal to its own).
+    PodstawaCzasu Podstawa;
+    // Library mode: nothing interactive (an unknown calendar Id finds nothing).
+    bool TrybBiblioteki = true;
     std::vector<std::unique_ptr<TKalendarz>> ListaKalendarzy;
 
     TKalendarz* DodajKalendarz(const TKalendarz* wk0);
@@ -193,12 +208,14 @@ class TBazaKalendarzy : public TBazowa {
     // interactive mode the default calendar at index 0).
     TKalendarz* KalendarzById(const std::string& id) const;
     // Rebuilds the derived lists of every calendar (UseCalendars on), or only empties
-    // the negative lists (off). A failure ends the loop silently; always true.
-    bool TworzenieListyPrzerw();
+    // the negative lists (off); OkresPozytywnyZaKalendarzem extends the working periods
+    // past the horizon. The progress text goes to `obsluga` (may be null). A failure ends
+    // the loop silently; always true.
+    bool TworzenieListyPrzerw(const Ustawienia_INI& u, ObslugaObliczen* obsluga);
 
     // Model building from the host's input record: calendars and the workstations that
-    // have them.
-    void DaneZ_JSON_Corvane(const TDaneWejsciowe& dane);
+    // have them (into m.System); `m.Kalendarze` is this base.
+    void DaneZ_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m);
 
    private:
     std::vector<std::unique_ptr<TKalendarz>> usunieteKalendarze_;  // removed, not yet freed

@@ -1,7 +1,7 @@
 // The production model built from the host's input record, in six steps:
 // calendars, resources and operations, processes, joining processes, production
-// orders, dates. Steps 1, 2 and 5 keep what they built when they fail; failures of
-// steps 3 and 4 propagate to the intake.
+// orders, dates. The calendar, resource and order steps keep what they built when they
+// fail; failures of the two process steps propagate to the intake.
 //
 // Every lookup that grows with the input goes through a hash map (workstations and
 // workers through the production system's index, operations of the base process,
@@ -13,17 +13,32 @@
 #include <unordered_set>
 #include <utility>
 
-#include "control/controller.h"
-#include "control/globals.h"
 #include "exchange/input_findings.h"
 #include "exchange/records.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
 #include "model/production_system.h"
+#include "util/random.h"
+#include "util/run_control.h"
 
 namespace zorv {
 
+void SkladnikiModelu::UstawPodstaweCzasu(const PodstawaCzasu& pc) const {
+    Kalendarze.Podstawa = pc;
+    System.Podstawa = pc;
+    Program.Podstawa = pc;
+}
+
 namespace {
+
+// One stamped line of the run log, when there is a log.
+void Log(const SkladnikiModelu& m, const std::string& s) {
+    if (m.Obsluga) m.Obsluga->LogCzas(s);
+}
+
+TKalendarz* PierwszyKalendarz(const TBazaKalendarzy& baza) {
+    return baza.ListaKalendarzy.empty() ? nullptr : baza.ListaKalendarzy.front().get();
+}
 
 std::string IdTekst(int32_t id) { return std::to_string(id); }
 
@@ -32,15 +47,15 @@ int32_t CoNajmniej1(int32_t v) { return v < 1 ? 1 : v; }
 // A period appended directly to a list of a calendar made in this step (so the list is
 // numbered 1, 2, 3 ... in order and the next number is its size + 1).
 TOkres* DodajOkresKalendarza(ListaOkresow& lista, const std::string& prefiksId, bool pozytywny, int32_t od,
-                             int32_t doCzasu, Currency wydajnosc) {
+                             int32_t doCzasu, Currency wydajnosc, const PodstawaCzasu& pc) {
     auto o = std::make_unique<TOkres>();
     o->NrInstancji = static_cast<int32_t>(lista.size()) + 1;
     o->Id = prefiksId + std::to_string(o->NrInstancji);
     o->Pozytywny = pozytywny;
     o->Cykliczny = false;
     o->Wydajnosc = wydajnosc;
-    o->SetPoczatekInt(od);
-    o->SetKoniecInt(doCzasu);
+    o->SetPoczatekInt(od, pc);
+    o->SetKoniecInt(doCzasu, pc);
     lista.push_back(std::move(o));
     return lista.back().get();
 }
@@ -51,12 +66,12 @@ std::string NazwaPrzerwy(int32_t od, int32_t doCzasu) {
 
 // A workstation for a resource that has no calendar record: its own calendar with one
 // non-working period [0, MaxInt), so the resource is never available.
-TStanowisko* StanowiskoBezWolnychTerminow(const std::string& id, const std::string& nazwa) {
-    TKalendarz* k = BazaKalendarzy().DodajKalendarz(nullptr);
+TStanowisko* StanowiskoBezWolnychTerminow(const SkladnikiModelu& m, const std::string& id, const std::string& nazwa) {
+    TKalendarz* k = m.Kalendarze.DodajKalendarz(nullptr);
     k->Id = id;
     k->Nazwa = id + "- brak wolnych terminów";
     k->DodajNowyOkres(k->Nazwa, false, 0, MaxInt, k->ListaOkresowNiecykl);
-    TStanowisko* ws = SystemProdukcyjny().DodajStanowisko(nullptr, k);
+    TStanowisko* ws = m.System.DodajStanowisko(nullptr, k);
     ws->Id = id;
     ws->Nazwa = nazwa;
     ws->Pojemnosc = 1;
@@ -64,20 +79,20 @@ TStanowisko* StanowiskoBezWolnychTerminow(const std::string& id, const std::stri
 }
 
 // The worker of that identifier, else the workstation, else nil.
-ZASOB* ZasobZalezny(int32_t id) {
+ZASOB* ZasobZalezny(const TSystemProdukcyjny& sys, int32_t id) {
     std::string s = IdTekst(id);
-    if (TPracownik* pr = SystemProdukcyjny().PracownikById(s)) return pr;
-    return SystemProdukcyjny().StanowiskoById(s);
+    if (TPracownik* pr = sys.PracownikById(s)) return pr;
+    return sys.StanowiskoById(s);
 }
 
 bool MaZasoby(const std::unique_ptr<TGrupa>& g) { return g && !ItemsOf(g->Zasoby).empty(); }
 
-// Additional resource group of an operation, with every
-// dependent group below it. Dependent groups are imported at the point where the
-// recursive description would recurse, through an explicit stack, so the depth of the
-// host's nesting does not matter.
-void ImportGrupyDodatkowej(TOperacjaTech* op, const TGrupa& grupa, bool zalezna, TStanowisko* nadrzedny) {
-    TSystemProdukcyjny& sys = SystemProdukcyjny();
+// Additional resource group of an operation, with every dependent group below it.
+// Dependent groups are imported at the point where a recursive import would recurse,
+// through an explicit stack, so the depth of the host's nesting does not matter.
+void ImportGrupyDodatkowej(const SkladnikiModelu& m, TOperacjaTech* op, const TGrupa& grupa, bool zalezna,
+                           TStanowisko* nadrzedny) {
+    TSystemProdukcyjny& sys = m.System;
     struct Ramka {
         const TGrupa* g;
         size_t i;
@@ -100,11 +115,11 @@ void ImportGrupyDodatkowej(TOperacjaTech* op, const TGrupa& grupa, bool zalezna,
         const std::string id = IdTekst(z.Id);
         const std::string idGrupy = IdTekst(g.Id);
 
-        // item 6: the worker (with a workstation behind it)
+        // the worker (with a workstation behind it)
         TPracownik* pr = sys.PracownikById(id);
         TStanowisko* ws = sys.StanowiskoById(id);
         if (!pr) {
-            if (!ws) ws = StanowiskoBezWolnychTerminow(id, id + " dodatkowy");
+            if (!ws) ws = StanowiskoBezWolnychTerminow(m, id, id + " dodatkowy");
             pr = sys.DodajPracownika(nullptr, ws->wKalendarza);
             pr->Id = ws->Id;
             pr->Nazwa = ws->Nazwa;
@@ -113,7 +128,7 @@ void ImportGrupyDodatkowej(TOperacjaTech* op, const TGrupa& grupa, bool zalezna,
             ws->Kod = idGrupy;
         }
 
-        // item 7: the competence group, on the first resource
+        // the competence group, on the first resource
         if (i == 0) {
             TGrupaKompetencji* gk = sys.DodajGrupeKompetencji(nullptr);
             gk->Id = idGrupy;
@@ -124,7 +139,7 @@ void ImportGrupyDodatkowej(TOperacjaTech* op, const TGrupa& grupa, bool zalezna,
         }
         TGrupaKompetencji* gk = stos[f].gk;
 
-        // item 8: the worker's membership, and the operation's requirement on the first
+        // the worker's membership, and the operation's requirement on the first
         TKompetencja* komp = pr->DodajKompetencje(pr, gk, 1);
         komp->LiczbaLubPriorytetMin = NajmniejZasobowGrupy(g);
         komp->LiczbaLubPriorytetMax = CoNajmniej1(g.Max);
@@ -144,7 +159,7 @@ void ImportGrupyDodatkowej(TOperacjaTech* op, const TGrupa& grupa, bool zalezna,
         }
         if (MaZasoby(z.GrupaZalezna)) {
             for (const auto& dz : ItemsOf(z.GrupaZalezna->Zasoby))
-                if (ZASOB* zr = ZasobZalezny(dz->Id)) listaZaleznych->ListaZasobowZaleznych.push_back(zr);
+                if (ZASOB* zr = ZasobZalezny(m.System, dz->Id)) listaZaleznych->ListaZasobowZaleznych.push_back(zr);
             TStanowisko* master = stos[f].nadrzedny;
             stos.push_back({z.GrupaZalezna.get(), 0, true, master, nullptr});
         }
@@ -172,12 +187,12 @@ void ZapiszDaneRelacji(TOperacjaTech* op, const TRelacja& r) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- step 1: calendars
+// ---------------------------------------------------------------- calendars
 
-void TBazaKalendarzy::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane) {
+void TBazaKalendarzy::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m) {
     try {
         if (!dane.Kalendarz) return;  // no calendar section
-        TSystemProdukcyjny& sys = SystemProdukcyjny();
+        TSystemProdukcyjny& sys = m.System;
         for (const auto& zk : dane.Kalendarz->Items) {
             const std::string id = IdTekst(zk->Id);
             TKalendarz* k = DodajKalendarz(nullptr);
@@ -202,32 +217,32 @@ void TBazaKalendarzy::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane) {
                 const OkresPracy& cw = wolne[i];
                 if (i + 1 == wolne.size() && cw.doCzasu > koniec) koniec = cw.doCzasu;
                 TOkres* o = DodajOkresKalendarza(k->ListaOkresowPozytywnych_Wydajnosci, "OPN", true, cw.od,
-                                                 cw.doCzasu, cw.wydajnosc);
+                                                 cw.doCzasu, cw.wydajnosc, Podstawa);
                 o->Nazwa = "OkresPNc_" + std::to_string(o->NrInstancji);
                 if (poprzedniKoniec < cw.od) {
                     TOkres* p = DodajOkresKalendarza(k->ListaOkresowNiecykl, "ON", false, poprzedniKoniec, cw.od,
-                                                     Currency::FromInt(0));
+                                                     Currency::FromInt(0), Podstawa);
                     p->Nazwa = NazwaPrzerwy(poprzedniKoniec, cw.od);
                 }
                 poprzedniKoniec = cw.doCzasu;
             }
             TOkres* p = DodajOkresKalendarza(k->ListaOkresowNiecykl, "ON", false, poprzedniKoniec, MaxInt,
-                                             Currency::FromInt(0));
+                                             Currency::FromInt(0), Podstawa);
             p->Nazwa = NazwaPrzerwy(poprzedniKoniec, MaxInt);
         }
     } catch (...) {
-        OS().LogAddTime("błąd! (BazaKalendarzy.DaneZ_JSON_Corvane)");
+        Log(m, "błąd! (BazaKalendarzy.DaneZ_JSON_Corvane)");
     }
 }
 
-// ---------------------------------------------------------------- step 2: resources and operations
+// ---------------------------------------------------------------- resources and operations
 
-void TSystemProdukcyjny::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane) {
+void TSystemProdukcyjny::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m) {
     try {
-        OS().LogAddTime("/TSystemProdukcyjny.DaneZ_JSON_Corvane");
-        TProgramProdukcji& prog = ProgramProdukcji();
+        Log(m, "/TSystemProdukcyjny.DaneZ_JSON_Corvane");
+        TProgramProdukcji& prog = m.Program;
         TProcesTech* baza = prog.DodajProcesT(nullptr, false, false, true);
-        OS().LogAddTime("dodany proces podstawowy. zleceń do planowania, do przetworzenia: " +
+        Log(m, "dodany proces podstawowy. zleceń do planowania, do przetworzenia: " +
                         std::to_string(ItemsOf(dane.ZleceniaDoPlan).size()));
 
         // An operation whose Id an earlier operation to plan already has is left out: the
@@ -256,7 +271,7 @@ void TSystemProdukcyjny::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane) {
                 for (size_t gi = 0; gi < grupy.size(); ++gi) {
                     const TGrupa& g = *grupy[gi];
                     if (gi > 0) {
-                        ImportGrupyDodatkowej(op, g, false, nullptr);
+                        ImportGrupyDodatkowej(m, op, g, false, nullptr);
                         continue;
                     }
                     // the main group: one variant per workstation
@@ -268,7 +283,7 @@ void TSystemProdukcyjny::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane) {
                     for (const auto& z : ItemsOf(g.Zasoby)) {
                         const std::string id = IdTekst(z->Id);
                         TStanowisko* ws = StanowiskoById(id);
-                        if (!ws) ws = StanowiskoBezWolnychTerminow(id, id);
+                        if (!ws) ws = StanowiskoBezWolnychTerminow(m, id, id);
                         ws->Kod = idGrupy;
                         ws->BuforCzasowyPrzed = z->BuforPrzed;
                         ws->BuforCzasowyPo = z->BuforPo;
@@ -278,8 +293,8 @@ void TSystemProdukcyjny::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane) {
                         w->ID_zewnetrzny = static_cast<double>(g.Id);
                         if (MaZasoby(z->GrupaZalezna)) {
                             for (const auto& dz : ItemsOf(z->GrupaZalezna->Zasoby))
-                                if (ZASOB* zr = ZasobZalezny(dz->Id)) w->ListaZasobowZaleznych.push_back(zr);
-                            ImportGrupyDodatkowej(op, *z->GrupaZalezna, true, ws);
+                                if (ZASOB* zr = ZasobZalezny(m.System, dz->Id)) w->ListaZasobowZaleznych.push_back(zr);
+                            ImportGrupyDodatkowej(m, op, *z->GrupaZalezna, true, ws);
                         }
                     }
                 }
@@ -290,9 +305,8 @@ void TSystemProdukcyjny::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane) {
         // operation without planned resources is left out entirely (it names no
         // resource, so there is nothing to block and nothing to report).
         const auto& zaplanowane = ItemsOf(dane.OperacjeZaplanowane);
-        OS().LogAddTime("odczyt operacji zaplanowanych w liczbie: " + std::to_string(zaplanowane.size()));
-        TKalendarz* domyslny =
-            BazaKalendarzy().ListaKalendarzy.empty() ? nullptr : BazaKalendarzy().ListaKalendarzy.front().get();
+        Log(m, "odczyt operacji zaplanowanych w liczbie: " + std::to_string(zaplanowane.size()));
+        TKalendarz* domyslny = PierwszyKalendarz(m.Kalendarze);
         for (const auto& oz : zaplanowane) {
             for (const auto& zz : ItemsOf(oz->ZasobyZaplanowane)) {
                 TProcesTech* p = prog.DodajProcesT(nullptr, false, false, true);
@@ -319,12 +333,12 @@ void TSystemProdukcyjny::DaneZ_JSON_Corvane(const TDaneWejsciowe& dane) {
         }
         prog.ZmianaStrukturyOperacji();
     } catch (...) {
-        ProgramProdukcji().ZmianaStrukturyOperacji();
-        OS().LogAddTime("błąd! (SystemProdukcyjny.DaneZ_JSON_Corvane)");
+        m.Program.ZmianaStrukturyOperacji();
+        Log(m, "błąd! (SystemProdukcyjny.DaneZ_JSON_Corvane)");
     }
 }
 
-// ---------------------------------------------------------------- step 3: relations and processes
+// ---------------------------------------------------------------- relations and processes
 
 void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
     // The base process is the first process; reading its first operation fails (as a
@@ -373,7 +387,7 @@ void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
         return i;
     };
 
-    // item 1: relations between operations of the base process
+    // relations between operations of the base process
     for (const auto& r : relacje) {
         size_t ip = pierwszaWBazie(IdTekst(r->OperacjaPod));
         size_t in = pierwszaWBazie(IdTekst(r->OperacjaNad));
@@ -383,7 +397,7 @@ void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
         ops[in]->ListaRelacji_Poprzedniki.push_back(ro);
     }
 
-    // item 2: chains. Only the first relation record naming an operation is followed.
+    // chains. Only the first relation record naming an operation is followed.
     std::unordered_map<int32_t, size_t> pierwszaWgPod, pierwszaWgNad;
     pierwszaWgPod.reserve(relacje.size());
     pierwszaWgNad.reserve(relacje.size());
@@ -437,11 +451,11 @@ void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
         }
     }
 
-    // item 3: the base process goes
+    // the base process goes
     ListaProcesowT.erase(ListaProcesowT.begin());
     ZmianaStrukturyOperacji();
 
-    // item 4: forks and joins, counted over all relation records of the input
+    // forks and joins, counted over all relation records of the input
     std::unordered_map<int32_t, int32_t> liczbaNastepnikow, liczbaPoprzednikow;  // i and j
     liczbaNastepnikow.reserve(relacje.size());
     liczbaPoprzednikow.reserve(relacje.size());
@@ -503,7 +517,7 @@ void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
     przebieg(true);   // j > 1: the operation opens a new process
     przebieg(false);  // i > 1: the operation closes its process
 
-    // item 5: process links, by Kod of the last operation
+    // process links, by Kod of the last operation
     // relation records by predecessor, in input order: first record in the map, the
     // following ones linked
     std::unordered_map<int32_t, size_t> pierwszaRelacjaPod;
@@ -541,17 +555,17 @@ void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
         }
     }
 
-    // items 6 and 7: numbering
+    // numbering: processes P1, P2 ... in list order, operations 10, 20 ... within a process
     NadajNoweNumeryProcesomT();
     for (const auto& p : ListaProcesowT)
         for (size_t k = 0; k < p->ListaOperacjiTechnol.size(); ++k)
             p->ListaOperacjiTechnol[k]->NrOperacji = static_cast<int32_t>((k + 1) * 10);
-    // item 8 (warnings about unreachable planned operations) is interactive only
+    // warnings about unreachable planned operations are interactive only: none here
 }
 
-// ---------------------------------------------------------------- step 4: joining processes
+// ---------------------------------------------------------------- joining processes
 
-void TProgramProdukcji::ProcesyT_Corvane_UzupelnianieStruktur(const TDaneWejsciowe& dane) {
+void TProgramProdukcji::ProcesyT_Corvane_UzupelnianieStruktur(const TDaneWejsciowe& dane, const SkladnikiModelu& m) {
     // terminal processes by the order their last operation belongs to, in list order
     std::unordered_map<int32_t, std::vector<TProcesTech*>> koncowe;
     for (const auto& p : ListaProcesowT) {
@@ -577,9 +591,7 @@ void TProgramProdukcji::ProcesyT_Corvane_UzupelnianieStruktur(const TDaneWejscio
         laczace.push_back(j);
     }
     if (laczace.empty()) return;
-    TKalendarz* domyslny =
-        BazaKalendarzy().ListaKalendarzy.empty() ? nullptr : BazaKalendarzy().ListaKalendarzy.front().get();
-    TStanowisko* wirtualny = SystemProdukcyjny().DodajStanowisko(nullptr, domyslny);
+    TStanowisko* wirtualny = m.System.DodajStanowisko(nullptr, PierwszyKalendarz(m.Kalendarze));
     wirtualny->Pojemnosc = 65535;
     wirtualny->Nazwa = "wirtualny";
     wirtualny->Symbol = "w";
@@ -591,9 +603,9 @@ void TProgramProdukcji::ProcesyT_Corvane_UzupelnianieStruktur(const TDaneWejscio
     }
 }
 
-// ---------------------------------------------------------------- step 5: production orders
+// ---------------------------------------------------------------- production orders
 
-void TProgramProdukcji::ZleceniaP_JSON_Corvane(const TDaneWejsciowe& dane) {
+void TProgramProdukcji::ZleceniaP_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m) {
     try {
         std::unordered_map<std::string, const TZlecenie*> zlecenia;
         for (const auto& zl : ItemsOf(dane.ZleceniaDoPlan)) zlecenia.emplace(IdTekst(zl->Id), zl.get());
@@ -611,8 +623,8 @@ void TProgramProdukcji::ZleceniaP_JSON_Corvane(const TDaneWejsciowe& dane) {
             z->Id = IdTekst(zl.Id);
             z->Nazwa = z->Id;
             z->StrategiaHarm = zl.Strategia;
-            z->SetReleaseDate(0);
-            z->SetDueDate(zl.DataStopMax);
+            z->SetReleaseDate(0, Podstawa);
+            z->SetDueDate(zl.DataStopMax, Podstawa);
             z->Status = 'p';
             z->Priorytet = zl.Priorytet;
             z->KolorNaGancie = (static_cast<uint32_t>(Random(256)) << 16) | (static_cast<uint32_t>(Random(256)) << 8) |
@@ -628,14 +640,14 @@ void TProgramProdukcji::ZleceniaP_JSON_Corvane(const TDaneWejsciowe& dane) {
                 TZlecenieProd* z = DodajZlecenieP(p, nullptr, false);
                 z->Id = pierwsza->Id;
                 z->StrategiaHarm = "Forward";
-                z->SetReleaseDate(pierwsza->CorvaneDataStart);
-                z->SetDueDate(pierwsza->CorvaneDataStop);
+                z->SetReleaseDate(pierwsza->CorvaneDataStart, Podstawa);
+                z->SetDueDate(pierwsza->CorvaneDataStop, Podstawa);
                 z->Nazwa = p->Id;
                 z->Status = 'b';
             }
         }
     } catch (...) {
-        OS().LogAddTime("błąd! (TProgramProdukcji.ZleceniaP_JSON_Corvane)");
+        Log(m, "błąd! (TProgramProdukcji.ZleceniaP_JSON_Corvane)");
     }
 }
 

@@ -1,7 +1,10 @@
 // The production program: technological processes of operations with variants and
 // competence requirements, relations between operations, production orders with their
 // own copies of processes, operations and variants, and the preparation steps run
-// before each generation.
+// before each generation. The definitions live in model/operations.cpp (operations,
+// processes), model/orders.cpp (orders), model/production_program.cpp (the container),
+// model/run_preparation.cpp (preparation) and model/model_from_exchange.cpp (building
+// from the host's input).
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,8 @@
 #include <vector>
 
 #include "util/arith.h"
+#include "util/settings.h"
+#include "util/text.h"
 #include "util/timebase.h"
 #include "exchange/records.h"
 #include "model/bazowa.h"
@@ -30,28 +35,32 @@ class TZlecenieProd;
 class TProcesZlec;
 class TOperacjaZlec;
 class TProgramProdukcji;
+class TBazaKalendarzy;
+class TSystemProdukcyjny;
+class ObslugaObliczen;
 
 // Data errors (BladDanych, declared with the calendars): the lookups that must read the
 // first element of a list raise one on an empty list, and model building lets one
-// propagate from steps 3 and 4 to the intake's handler; never a crash.
+// propagate from the process steps to the intake's handler; never a crash.
 
-// Integer value of a text the way the model reads identifiers back ("17" -> 17): an
-// optional sign and decimal digits within the 32-bit range, else `def`.
-int32_t StrToIntDef(const std::string& s, int32_t def);
-// The same reading; false (and `v` untouched) when the text is not such an integer.
-bool TryStrToInt(const std::string& s, int32_t& v);
+// The containers a model is built into from the host's input record, and the run log of
+// the building (may be null: no log).
+struct SkladnikiModelu {
+    TBazaKalendarzy& Kalendarze;
+    TSystemProdukcyjny& System;
+    TProgramProdukcji& Program;
+    ObslugaObliczen* Obsluga = nullptr;
+
+    // Gives every container the same time base (time zero and unit) for its conversions
+    // between integer times and dates.
+    void UstawPodstaweCzasu(const PodstawaCzasu& pc) const;
+};
 
 struct WSK_MINIMALNE {
     int64_t Cmax = 0;
     float CSr = 0;
     int64_t Fmax = 0;
     float FSr = 0, Lmax = 0, LSr = 0, Tmax = 0, TSr = 0, Emax = 0, ESr = 0, U = 0;
-};
-
-class TSkladnikProcesuNieplanowany : public TBazowa {
-   public:
-    int32_t Ilosc = 0;
-    std::string Projekt, NumerS, NazwaCzesciGlownej, Opis, DoWyciecia, Uwagi;
 };
 
 class TWariantOperacji {
@@ -66,16 +75,25 @@ class TWariantOperacji {
     int32_t Koszt = 0;
     double ID_zewnetrzny = 12.0;
 
-    // Setup time counted by scheduling: tpz while UseSetupTimes is on, else 0.
-    int32_t EwentualnyTpz() const;
-    // WyborWariantu_t * t + WyborWariantu_tpz * tpz + WyborWariantu_koszt * Koszt.
-    int64_t Ocena() const;
+    // Setup time counted by scheduling: tpz while setup times are used, else 0.
+    int32_t EwentualnyTpz(bool uzywajTpz) const { return uzywajTpz ? tpz : 0; }
+    // The same with the switch UseSetupTimes of the controller's settings.
+    int32_t EwentualnyTpz() const;  // until the engine passes the value
+    // Weighted score for choosing a variant: WyborWariantu_t * t + WyborWariantu_tpz * tpz
+    // + WyborWariantu_koszt * Koszt, in 64 bits.
+    int64_t Ocena(const Ustawienia_INI& u) const;
     std::string Opis() const;
 };
 
-// A precedence relation between two operations (the exchange record plus the two ends).
-class TRelacjaOperacji : public TRelacja {
+// A precedence relation between two operations: the values of the host's relation record
+// and the two ends.
+class TRelacjaOperacji {
    public:
+    int32_t OperacjaNad = 0;  // successor
+    int32_t OperacjaPod = 0;  // predecessor
+    Currency Procent;
+    int32_t Opoznienie = 0;
+    int32_t Typ = 0;
     TOperacjaTech* Poprzednia = nullptr;
     TOperacjaTech* Nastepna = nullptr;
     std::string Opis() const;
@@ -83,6 +101,8 @@ class TRelacjaOperacji : public TRelacja {
 
 class TOperacjaTech : public TBazowa {
    public:
+    // Preemption and Resumability start off; a process sets them from its program's
+    // generator settings when it adds the operation.
     TOperacjaTech();
     ~TOperacjaTech() override;
 
@@ -114,6 +134,9 @@ class TOperacjaTech : public TBazowa {
     TWariantOperacji* WariantByWStanowiska(const TStanowisko* ws) const;
     TWariantOperacji* WariantByIdStanowiska(const std::string& id) const;  // throws on an empty list
     TKompetencja* KompetencjaByWGrupyKompetencji(const TGrupaKompetencji* wgk) const;
+    // Adds a variant on `ws` (nil without a workstation), or removes the variant on `ws`
+    // (returns nil). After a removal the caller clears the schedule history: schedules
+    // may still point to the removed variant.
     TWariantOperacji* DodajUsunWariant(TStanowisko* ws, bool dodaj);
     TKompetencja* DodajKompetencje(TPracownik* wPr, TGrupaKompetencji* wgk, int32_t liczbaLubPriorytetMin,
                                    int32_t liczbaLubPriorytetMax, int32_t czasWlasny, int32_t czasTpzWlasny,
@@ -130,7 +153,6 @@ class TProcesTech : public TBazowa {
 
     std::vector<TProcesTech*> ListaPoprzednikowProcesu;
     std::vector<TProcesTech*> ListaNastepnikowProcesu;
-    std::vector<std::unique_ptr<TSkladnikProcesuNieplanowany>> ListaSkladnikowNieplanowanych;
     std::vector<std::unique_ptr<TOperacjaTech>> ListaOperacjiTechnol;
     TProcesTech* wPT_Odniesienia = nullptr;
     Kolor KolorNaGancie = KolorBialy;
@@ -139,7 +161,8 @@ class TProcesTech : public TBazowa {
     // operation added so that its operation index stays correct. May be nil.
     TProgramProdukcji* wProgramu = nullptr;
 
-    // Appends an operation ("Op" + number, NrOperacji and "Operacja " + position).
+    // Appends an operation ("Op" + number, NrOperacji and "Operacja " + position), with
+    // Preemption and Resumability from the program's generator settings.
     TOperacjaTech* DodajOperacje(bool nadajNrInstancji);
     TOperacjaTech* OpTechWgId(const std::string& id) const;  // throws on an empty list
     // Sum of the shortest variant times of the operations before `op` (and of `op`
@@ -149,7 +172,8 @@ class TProcesTech : public TBazowa {
     // Transitive predecessors, depth first, each appended after its own predecessors
     // (post-order); iterative, so chains of any depth are safe.
     void DodajPoprzednikiDoListy(std::vector<TProcesTech*>& lista);
-    // The same walk, each direct predecessor appended before its own predecessors.
+    // The same walk, each direct predecessor appended before its own predecessors
+    // (pre-order).
     std::vector<TProcesTech*> UtworzListeWszystkichPoprzednikow();
     int IndexOperacji(const TOperacjaTech* op) const;
 };
@@ -195,10 +219,12 @@ class TProcesZlec : public TBazowa {
     int32_t RelDate = 0, DDate = 0;
     DateTime RelDateDT = 0, DDateDT = 0;
 
-    void SetReleaseDate(int32_t v);
-    void SetReleaseDateDT(DateTime v);
-    void SetDueDate(int32_t v);
-    void SetDueDateDT(DateTime v);
+    // Writers of the release and due dates: the integer and the date form kept in step
+    // through the program's time base.
+    void SetReleaseDate(int32_t v, const PodstawaCzasu& pc);
+    void SetReleaseDateDT(DateTime v, const PodstawaCzasu& pc);
+    void SetDueDate(int32_t v, const PodstawaCzasu& pc);
+    void SetDueDateDT(DateTime v, const PodstawaCzasu& pc);
     TOperacjaZlec* DodajOperacjeZ(TOperacjaTech* op);
 };
 
@@ -226,10 +252,12 @@ class TZlecenieProd : public TBazowa {
     int32_t RelDate = 0, DDate = 0;
     DateTime RelDateDT = 0, DDateDT = 0;
 
-    void SetReleaseDate(int32_t v);
-    void SetReleaseDateDT(DateTime v);
-    void SetDueDate(int32_t v);
-    void SetDueDateDT(DateTime v);
+    // Writers of the release and due dates: the integer and the date form kept in step
+    // through the program's time base.
+    void SetReleaseDate(int32_t v, const PodstawaCzasu& pc);
+    void SetReleaseDateDT(DateTime v, const PodstawaCzasu& pc);
+    void SetDueDate(int32_t v, const PodstawaCzasu& pc);
+    void SetDueDateDT(DateTime v, const PodstawaCzasu& pc);
 
     TProcesZlec* UtworzProcesZ(TProcesTech* p);
     void UtworzListeProcesowZ(TProcesZlec* glowny);
@@ -240,7 +268,9 @@ class TZlecenieProd : public TBazowa {
     TProcesZlec* ProcesZByProcesT(const TProcesTech* p) const;  // throws on an empty list
     // Sum over the order's processes of their minimal sums, saturated at MaxInt.
     int64_t MinSumaCzasowOperacji() const;
-    void GenerateDueDate();
+    // Due date of generated data: the shortest possible duration m of the order, plus
+    // `procent` percent of it (from m + 1, as integers), plus one.
+    void GenerateDueDate(int32_t procent, const PodstawaCzasu& pc);
     std::string Opis() const;
 
    private:
@@ -277,9 +307,13 @@ class TProgramProdukcji : public TBazowa {
     int32_t LiczbaInstancjiZlecen = 0;
     int32_t IndexOstatniegoProcesu = 0;
     int32_t LiczbaInstancjiOkresow = 0;
-    bool WywlaszczanieProcesow = false;
     WSK_MINIMALNE WskMinMozliwe;
     std::string Opis;
+    // Time base of the program's dates (the controller keeps it equal to its own).
+    PodstawaCzasu Podstawa;
+    // Settings of generated data: the defaults of new operations (OperacjePodzielne,
+    // OperacjePrzerywalne) and the due date margin (DueDatePercent).
+    Ustawienia_Generator UstGenDanych;
 
     void Czyszczenie();
     TProcesTech* DodajProcesT(TProcesTech* wzor, bool nadajCechy, bool nowaStruktura, bool naKoniecListy);
@@ -311,14 +345,10 @@ class TProgramProdukcji : public TBazowa {
     void AktualizacjaStrukturProcesowWZleceniach();
 
     // Model building from the host's input record (after the calendar base and the
-    // production system have read theirs).
+    // production system have read theirs); `m.Program` is this program.
     void ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane);
-    void ProcesyT_Corvane_UzupelnianieStruktur(const TDaneWejsciowe& dane);
-    void ZleceniaP_JSON_Corvane(const TDaneWejsciowe& dane);
-
-    // Copies every workstation of the production system into the program's resource
-    // set (structure creation).
-    void KopiujStanowiskaZSystemu();
+    void ProcesyT_Corvane_UzupelnianieStruktur(const TDaneWejsciowe& dane, const SkladnikiModelu& m);
+    void ZleceniaP_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m);
 
    private:
     struct WpisIndeksuOp {

@@ -5,28 +5,23 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "control/controller.h"
-#include "control/globals.h"
+#include <stdexcept>
+
 #include "engine/schedule.h"
 #include "model/production_program.h"
+#include "util/random.h"
+#include "util/run_control.h"
 
 namespace zorv {
 
 namespace {
 
-// The process-wide production system, or nullptr before InitLibrary (constructors use
-// it for their default numbers).
-TSystemProdukcyjny* GlobalnySystem() {
-    if (!LibraryInitialised()) return nullptr;
-    return G().systemProdukcyjny.get();
-}
-
 // ZASOB::DodajOkres with a template, numbered by num ("Prz" + number).
-TOkres* DodajKopieOkresu(const TOkres& w, ListaOkresow& doListy, NumeratorInstancji& num) {
+TOkres* DodajKopieOkresu(const TOkres& w, ListaOkresow& doListy, NumeratorInstancji& num, const PodstawaCzasu& pc) {
     auto p = std::make_unique<TOkres>();
     p->NrInstancji = num.Nastepny();
     p->Id = "Prz" + std::to_string(p->NrInstancji);
-    p->KopiujZ(w);
+    p->KopiujZ(w, pc);
     p->Nazwa = w.Nazwa;
     doListy.push_back(std::move(p));
     return doListy.back().get();
@@ -41,8 +36,6 @@ std::string TakNie(bool b) { return b ? "Tak" : "Nie"; }
 ZASOB::ZASOB() = default;
 ZASOB::~ZASOB() = default;
 
-TStanowisko::TStanowisko() : TStanowisko(GlobalnySystem()) {}
-
 TStanowisko::TStanowisko(const TSystemProdukcyjny* numerujW) {
     PojemnoscWsaduMin = 1;
     PojemnoscWsaduMax = MaxInt;
@@ -51,8 +44,6 @@ TStanowisko::TStanowisko(const TSystemProdukcyjny* numerujW) {
         Id = "M" + std::to_string(NrInstancji);
     }
 }
-
-TPracownik::TPracownik() : TPracownik(GlobalnySystem()) {}
 
 TPracownik::TPracownik(const TSystemProdukcyjny* numerujW) {
     Pojemnosc = 1;
@@ -63,8 +54,6 @@ TPracownik::TPracownik(const TSystemProdukcyjny* numerujW) {
 }
 
 TPracownik::~TPracownik() = default;
-
-TGrupaKompetencji::TGrupaKompetencji() : TGrupaKompetencji(GlobalnySystem()) {}
 
 TGrupaKompetencji::TGrupaKompetencji(const TSystemProdukcyjny* numerujW) {
     Nazwa = "Gr. Kompetencji";
@@ -78,8 +67,6 @@ TGrupaKompetencji::TGrupaKompetencji(const TSystemProdukcyjny* numerujW) {
     KolorNaGancie = (r << 16) | (g << 8) | b;
 }
 
-TKompetencja::TKompetencja() : TKompetencja(GlobalnySystem()) {}
-
 TKompetencja::TKompetencja(const TSystemProdukcyjny* numerujW) {
     // Numbered over the system's group list so that a new competence gets a number no
     // group uses yet; the adding operations renumber it within the list they add to.
@@ -91,27 +78,33 @@ TKompetencja::TKompetencja(const TSystemProdukcyjny* numerujW) {
 
 // ================================================================ ZASOB
 
-TSystemProdukcyjny& ZASOB::System() const { return wSystemu ? *wSystemu : SystemProdukcyjny(); }
+TSystemProdukcyjny& ZASOB::System() const {
+    if (!wSystemu) throw std::logic_error("Zasób " + Id + " nie należy do systemu produkcyjnego");
+    return *wSystemu;
+}
 
 TOkres* ZASOB::DodajOkres(const TOkres* wt0, ListaOkresow& doListy) {
     auto p = std::make_unique<TOkres>();
     p->NadajNrInstancjiObiektowi(doListy);
     const std::string n = std::to_string(p->NrInstancji);
     p->Id = "Prz" + n;
+    const PodstawaCzasu& pc = System().Podstawa;
     if (wt0) {
-        p->KopiujZ(*wt0);
+        p->KopiujZ(*wt0, pc);
         p->Nazwa = wt0->Nazwa;
     } else {
         p->Pozytywny = false;
-        p->SetPoczatekInt(0);
-        p->SetKoniecInt(0);
+        p->SetPoczatekInt(0, pc);
+        p->SetKoniecInt(0, pc);
         p->Nazwa = "Przerwa " + n;
     }
     doListy.push_back(std::move(p));
     return doListy.back().get();
 }
 
-void ZASOB::SumowanieOkresow(ListaOkresow& listaOkr) { SumowanieOkresowZSeparatorem(listaOkr, "/"); }
+void ZASOB::SumowanieOkresow(ListaOkresow& listaOkr, const PodstawaCzasu& pc) {
+    SumowanieOkresowZSeparatorem(listaOkr, "/", pc);
+}
 
 void ZASOB::Przerwy_UsunWszystkie() {
     if (!ListaHPolP.empty()) {
@@ -122,7 +115,7 @@ void ZASOB::Przerwy_UsunWszystkie() {
         System().UsunHPolaP(boxes);
     }
     ListaPrzerw.clear();  // the breaks of the freed boxes, and any others
-    if (LibraryInitialised() && G().programProdukcji) ProgramProdukcji().LiczbaInstancjiPrzerw = 0;
+    if (wSystemu && wSystemu->wProgramu) wSystemu->wProgramu->LiczbaInstancjiPrzerw = 0;
 }
 
 TPrzerwa* ZASOB::Przerwy_Dodaj(TStanowisko* ws, int32_t tRozp, int32_t tTrwania, const std::string& opis,
@@ -144,7 +137,7 @@ TPrzerwa* ZASOB::Przerwy_Dodaj(TStanowisko* ws, int32_t tRozp, int32_t tTrwania,
 
 void ZASOB::UtworzPrzerwyZeZbiorczej(TStanowisko* ws, Kolor kolor) {
     if (ListaOkresowNZbiorcza.empty()) return;
-    SumowanieOkresow(ListaOkresowNZbiorcza);
+    SumowanieOkresow(ListaOkresowNZbiorcza, System().Podstawa);
     for (const auto& p : ListaOkresowNZbiorcza) {
         const int64_t trwanie = static_cast<int64_t>(p->EndDate) - p->BgnDate;
         if (trwanie <= 0) continue;
@@ -154,17 +147,17 @@ void ZASOB::UtworzPrzerwyZeZbiorczej(TStanowisko* ws, Kolor kolor) {
 
 // ================================================================ TStanowisko
 
-void TStanowisko::SumowanieKalendarzaZPrzerwami() {
-    O_S& os = OS();
-    if (os.Log_Rejestracja) os.LogAddTime("SumowanieKalendarzaZPrzerwami: " + Opis());
+void TStanowisko::SumowanieKalendarzaZPrzerwami(ObslugaObliczen* obsluga) {
+    if (obsluga && obsluga->LogWlaczony()) obsluga->LogCzas("SumowanieKalendarzaZPrzerwami: " + Opis());
     Przerwy_UsunWszystkie();
     ListaOkresowNZbiorcza.clear();
     if (!wKalendarza) throw BladDanych("Stanowisko " + Id + " nie ma kalendarza");
     NumeratorInstancji num;  // the list is empty: numbers 1, 2, ... as DodajOkres gives them
     ListaOkresowNZbiorcza.reserve(wKalendarza->ListaOkresowNegatywnych.size() + ListaOkresowN.size());
-    for (const auto& w : wKalendarza->ListaOkresowNegatywnych) DodajKopieOkresu(*w, ListaOkresowNZbiorcza, num);
+    const PodstawaCzasu& pc = System().Podstawa;
+    for (const auto& w : wKalendarza->ListaOkresowNegatywnych) DodajKopieOkresu(*w, ListaOkresowNZbiorcza, num, pc);
     for (const auto& w : ListaOkresowN)
-        if (w->BgnDate < w->EndDate) DodajKopieOkresu(*w, ListaOkresowNZbiorcza, num);
+        if (w->BgnDate < w->EndDate) DodajKopieOkresu(*w, ListaOkresowNZbiorcza, num, pc);
     UtworzPrzerwyZeZbiorczej(this, wKalendarza->KolorNaGancie);
 }
 
@@ -208,7 +201,8 @@ void TPracownik::SumowanieKalendarzaZPrzerwami() {
     if (!wKalendarza) throw BladDanych("Pracownik " + Id + " nie ma kalendarza");
     NumeratorInstancji num;
     ListaOkresowNZbiorcza.reserve(wKalendarza->ListaOkresowNegatywnych.size());
-    for (const auto& w : wKalendarza->ListaOkresowNegatywnych) DodajKopieOkresu(*w, ListaOkresowNZbiorcza, num);
+    const PodstawaCzasu& pc = System().Podstawa;
+    for (const auto& w : wKalendarza->ListaOkresowNegatywnych) DodajKopieOkresu(*w, ListaOkresowNZbiorcza, num, pc);
     UtworzPrzerwyZeZbiorczej(nullptr, wKalendarza->KolorNaGancie);
     std::stable_sort(ListaHPolP.begin(), ListaHPolP.end(),
                      [](const THPole* a, const THPole* b) { return a->ustalonyTRozp < b->ustalonyTRozp; });
@@ -468,8 +462,8 @@ TGrupaKompetencji* TSystemProdukcyjny::GrupaKompetencjiByNameOrId(const std::str
 
 // ---------------------------------------------------------------- breaks
 
-bool TSystemProdukcyjny::TworzenieListyPrzerw() {
-    for (const auto& s : ListaStanowisk) s->SumowanieKalendarzaZPrzerwami();
+bool TSystemProdukcyjny::TworzenieListyPrzerw(ObslugaObliczen* obsluga) {
+    for (const auto& s : ListaStanowisk) s->SumowanieKalendarzaZPrzerwami(obsluga);
     for (const auto& p : ListaPracownikow) p->SumowanieKalendarzaZPrzerwami();
     return true;
 }

@@ -18,7 +18,10 @@ class THPole;
 class TKompetencja;
 class TGrupaKompetencji;
 class TSystemProdukcyjny;
+class TProgramProdukcji;
+class ObslugaObliczen;
 struct TDaneWejsciowe;
+struct SkladnikiModelu;
 
 // Common part of workstations and workers.
 class ZASOB : public TBazowa {
@@ -34,8 +37,9 @@ class ZASOB : public TBazowa {
     int32_t BuforCzasowyPrzed = 0;
     int32_t BuforCzasowyPo = 0;
     int32_t PojemnoscWsaduMin = 0, PojemnoscWsaduMax = 0;
-    // The system that owns this resource's break boxes (set by DodajStanowisko and
-    // DodajPracownika); nullptr means the process-wide production system.
+    // The system that owns this resource's break boxes and gives its time base (set by
+    // DodajStanowisko and DodajPracownika). Breaks need it: a resource outside a system
+    // has none (a logic error when they are built).
     TSystemProdukcyjny* wSystemu = nullptr;
 
     // Appends a period numbered over doListy with Id "Prz" + number: a copy of wt0
@@ -43,10 +47,10 @@ class ZASOB : public TBazowa {
     TOkres* DodajOkres(const TOkres* wt0, ListaOkresow& doListy);
     // Sorts by start and merges overlapping or touching periods (names joined by "/");
     // the result is ascending, disjoint and not touching (see SumowanieOkresowZSeparatorem).
-    static void SumowanieOkresow(ListaOkresow& listaOkr);
+    static void SumowanieOkresow(ListaOkresow& listaOkr, const PodstawaCzasu& pc);
     // Frees every break and break box of this resource (the boxes also leave the
-    // system's ListaHPolPZbiorcza; O(k) for k boxes) and resets the production program's
-    // break counter, so break ids restart at "B.1".
+    // system's ListaHPolPZbiorcza; O(k) for k boxes) and resets the break counter of the
+    // system's production program, so break ids restart at "B.1".
     void Przerwy_UsunWszystkie();
     // Creates one break with its break box [tRozp, tRozp + tTrwania) (box made by
     // THPole::CreateP, owned by the system's ListaHPolPZbiorcza, referenced in ListaHPolP).
@@ -57,15 +61,15 @@ class ZASOB : public TBazowa {
 
    protected:
     TSystemProdukcyjny& System() const;
-    // Builds breaks from the merged ListaOkresowNZbiorcza (steps 4 and 5).
+    // Merges ListaOkresowNZbiorcza and makes one break with its break box for every
+    // merged period longer than zero.
     void UtworzPrzerwyZeZbiorczej(TStanowisko* ws, Kolor kolor);
 };
 
 class TStanowisko : public ZASOB {
    public:
-    // NrInstancji over the process-wide system's workstation list and Id "M" + number
-    // (no number before InitLibrary); the second form numbers over the given system.
-    TStanowisko();
+    // NrInstancji over the given system's workstation list and Id "M" + number (nullptr:
+    // no number).
     explicit TStanowisko(const TSystemProdukcyjny* numerujW);
     std::string Kod;
     std::string Workcenter;
@@ -74,19 +78,19 @@ class TStanowisko : public ZASOB {
     int32_t BuforWyjsciowy = 1;
     TKalendarz* wKalendarza = nullptr;
     void* wMacierzyTpz = nullptr;        // never set, never read
-    void* wGrupyPoczatkowejTpz = nullptr;
 
     TKalendarz* Kalendarz() const override { return wKalendarza; }
     // Breaks from the calendar's non-working periods and the own periods (start < end),
-    // merged. Throws BladDanych when the workstation has no calendar.
-    void SumowanieKalendarzaZPrzerwami();
+    // merged; a log line goes to `obsluga` (may be null). Throws BladDanych when the
+    // workstation has no calendar.
+    void SumowanieKalendarzaZPrzerwami(ObslugaObliczen* obsluga = nullptr);
     std::string Opis() const;
 };
 
 class TPracownik : public ZASOB {
    public:
-    // Pojemnosc 1, NrInstancji over the worker list and Id "Pr" + number (as above).
-    TPracownik();
+    // Pojemnosc 1, NrInstancji over the system's worker list and Id "Pr" + number (as
+    // above).
     explicit TPracownik(const TSystemProdukcyjny* numerujW);
     ~TPracownik() override;
     std::string Kod;
@@ -108,7 +112,6 @@ class TGrupaKompetencji : public TBazowa {
    public:
     // Nazwa "Gr. Kompetencji", Id "GrPr" + number over the group list (as above), and a
     // random colour (three components Random(256), red first).
-    TGrupaKompetencji();
     explicit TGrupaKompetencji(const TSystemProdukcyjny* numerujW);
     std::string Kod;
     bool Zalezna = false;
@@ -121,10 +124,8 @@ class TGrupaKompetencji : public TBazowa {
 // A worker's membership of a group, or an operation's requirement for a group.
 class TKompetencja : public TBazowa {
    public:
-    // Id "Kp" + a number over the process-wide system's group list;
-    // DodajKompetencje renumbers it over the worker's list. The second form numbers over
-    // the given system (nullptr: no number).
-    TKompetencja();
+    // Id "Kp" + a number over the given system's group list (nullptr: no number);
+    // DodajKompetencje renumbers it over the worker's list.
     explicit TKompetencja(const TSystemProdukcyjny* numerujW);
     TPracownik* wPracownika = nullptr;
     TGrupaKompetencji* wGrupyKompetencji = nullptr;
@@ -168,12 +169,16 @@ class TSystemProdukcyjny : public TBazowa {
     TSystemProdukcyjny();
     ~TSystemProdukcyjny() override;
 
-    std::string DaneZ;
     std::vector<std::unique_ptr<TStanowisko>> ListaStanowisk;
     std::vector<std::unique_ptr<TPracownik>> ListaPracownikow;
     std::vector<std::unique_ptr<TGrupaKompetencji>> ListaGrupKompetencji;
     std::vector<std::unique_ptr<THPole>> ListaHPolPZbiorcza;  // every break box
     std::vector<std::unique_ptr<TMacierzTpz>> ListaMacierzyTpz;
+    // Time base of the resources' periods (the controller keeps it equal to its own).
+    PodstawaCzasu Podstawa;
+    // The program whose break counter names the break boxes of this system (set by the
+    // owner of both; may be null).
+    TProgramProdukcji* wProgramu = nullptr;
 
     // Frees setup matrices, workers, competence groups, workstations, break boxes.
     void Czyszczenie();
@@ -200,9 +205,10 @@ class TSystemProdukcyjny : public TBazowa {
     // competence groups is a data error of the caller.
     TGrupaKompetencji* GrupaKompetencjiByNameOrId(const std::string& nazwa, const std::string& id) const;
 
-    // Breaks of every workstation, then of every worker. Throws BladDanych for a
-    // resource without a calendar (the pipeline step catches it).
-    bool TworzenieListyPrzerw();
+    // Breaks of every workstation, then of every worker; log lines go to `obsluga` (may
+    // be null). Throws BladDanych for a resource without a calendar (the pipeline step
+    // catches it).
+    bool TworzenieListyPrzerw(ObslugaObliczen* obsluga);
 
     // Ownership of break boxes in ListaHPolPZbiorcza. Removal is O(1) per box through a
     // position index (the removed slot takes the last box, so the order of the collective
@@ -211,8 +217,9 @@ class TSystemProdukcyjny : public TBazowa {
     void UsunHPolaP(const std::vector<THPole*>& boxes);
 
     // Model building from the host's input record: operations, variants, additional
-    // resources and competence groups, already planned operations.
-    void DaneZ_JSON_Corvane(const TDaneWejsciowe& dane);
+    // resources and competence groups, already planned operations (operations into
+    // m.Program); `m.System` is this system.
+    void DaneZ_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m);
 
    private:
     // Instance numbers of new competence groups, valid while the group list has the size

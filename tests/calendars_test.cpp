@@ -41,8 +41,8 @@ std::unique_ptr<TOkres> Okres(int32_t b, int32_t e, int64_t wyd = 100, bool cykl
     p->Cykliczny = cykl;
     p->Pozytywny = poz;
     p->Wydajnosc = Currency::FromInt(wyd);
-    p->SetPoczatekInt(b);
-    p->SetKoniecInt(e);
+    p->SetPoczatekInt(b, OS());
+    p->SetKoniecInt(e, OS());
     p->Nazwa = nazwa;
     return p;
 }
@@ -65,7 +65,7 @@ class CalendarTest : public ::testing::Test {
     static void Buduj(TKalendarz* k, int32_t tygodnie) {
         k->TworzenieTygodniaRoboczegoZCyklicznych();
         k->TworzenieListyOkresowNegatywnych(tygodnie);
-        k->TworzenieListyOkresowPozytywnych_Wydajnosci(tygodnie);
+        k->TworzenieListyOkresowPozytywnych_Wydajnosci(tygodnie, OS().UstawieniaINI.OkresPozytywnyZaKalendarzem);
     }
 };
 
@@ -73,21 +73,21 @@ class CalendarTest : public ::testing::Test {
 
 TEST_F(CalendarTest, PeriodWritersKeepIntAndDateInStep) {
     TOkres p;
-    p.SetPoczatekInt(90);
+    p.SetPoczatekInt(90, OS());
     EXPECT_EQ(p.BgnDateDT, OS().IntToDT(90));
-    p.SetKoniecDT(OS().czas_zero + 0.5);
+    p.SetKoniecDT(OS().czas_zero + 0.5, OS());
     EXPECT_EQ(p.EndDate, 720);
-    p.SetPoczatekDT(OS().czas_zero + 1.0 / 1440 * 2.5);  // 2.5 minutes: truncated
+    p.SetPoczatekDT(OS().czas_zero + 1.0 / 1440 * 2.5, OS());  // 2.5 minutes: truncated
     EXPECT_EQ(p.BgnDate, 2);
     // Weekdays are kept only for cyclic periods.
     EXPECT_EQ(p.DzienTygodniaPocz, 0);
     TOkres c;
     c.Cykliczny = true;
-    c.SetPoczatekInt(2 * 1440 + 5);  // Wednesday
-    c.SetKoniecInt(6 * 1440);        // Sunday
+    c.SetPoczatekInt(2 * 1440 + 5, OS());  // Wednesday
+    c.SetKoniecInt(6 * 1440, OS());        // Sunday
     EXPECT_EQ(c.DzienTygodniaPocz, 3);
     EXPECT_EQ(c.DzienTygodniaKon, 7);
-    c.SetKoniecDT(OS().czas_zero + 7.0);  // next Monday
+    c.SetKoniecDT(OS().czas_zero + 7.0, OS());  // next Monday
     EXPECT_EQ(c.EndDate, 10080);
     EXPECT_EQ(c.DzienTygodniaKon, 1);
 }
@@ -114,7 +114,7 @@ TEST_F(CalendarTest, PeriodCopyAndDescription) {
     w->KolorNaGancie = 0x123456;
     w->TypOkr = "awaria";
     TOkres k;
-    k.KopiujZ(*w);
+    k.KopiujZ(*w, OS());
     EXPECT_EQ(k.BgnDate, 10);
     EXPECT_EQ(k.EndDate, 20);
     EXPECT_EQ(k.EndDateDT, OS().IntToDT(20));
@@ -208,7 +208,7 @@ TEST_F(CalendarTest, RemovingPeriodOutOfRangeDoesNothing) {
 
 TEST_F(CalendarTest, CalendarWithNoPeriodsHasNothing) {
     TKalendarz* k = Nowy();
-    EXPECT_TRUE(BazaKalendarzy().TworzenieListyPrzerw());
+    EXPECT_TRUE(BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS()));
     EXPECT_TRUE(k->TydzienRoboczy.empty());
     EXPECT_TRUE(k->ListaOkresowNegatywnych.empty());
     EXPECT_TRUE(k->ListaOkresowPozytywnych_Wydajnosci.empty());
@@ -217,7 +217,7 @@ TEST_F(CalendarTest, CalendarWithNoPeriodsHasNothing) {
 TEST_F(CalendarTest, FullWeekPositiveCyclicGivesNoBreaks) {
     TKalendarz* k = Nowy();
     k->KopiujOkres_DodajPozytywny(nullptr, k->ListaOkresowCyklicznych);
-    BazaKalendarzy().TworzenieListyPrzerw();
+    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
     EXPECT_TRUE(k->TydzienRoboczy.empty());
     EXPECT_TRUE(k->ListaOkresowNegatywnych.empty());
     EXPECT_EQ(Bounds(k->ListaOkresowPozytywnych_Wydajnosci),
@@ -228,7 +228,7 @@ TEST_F(CalendarTest, ShiftExpandedOverTwoWeeks) {
     TKalendarz* k = Nowy();
     k->DodajNowyOkres("", true, 480, 960, k->ListaOkresowCyklicznych);
     BazaKalendarzy().LiczbaTygodni = 2;
-    EXPECT_TRUE(BazaKalendarzy().TworzenieListyPrzerw());
+    EXPECT_TRUE(BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS()));
     EXPECT_EQ(Bounds(k->TydzienRoboczy), (std::vector<Okr>{{0, 480}, {960, 10080}}));
     EXPECT_EQ(Names(k->TydzienRoboczy), (std::vector<std::string>{"Przerwa (0-480)", "Przerwa (960-10080)"}));
     EXPECT_EQ(Bounds(k->ListaOkresowNegatywnych), (std::vector<Okr>{{0, 480}, {960, 10560}, {11040, 20160}}));
@@ -278,7 +278,7 @@ TEST_F(CalendarTest, ZeroWeeksExpandNoCyclicPeriod) {
     TOkres* p = k->DodajNowyOkres("", true, 300, 400, k->ListaOkresowNiecykl);
     p->Wydajnosc = Currency::FromInt(80);
     BazaKalendarzy().LiczbaTygodni = 0;
-    BazaKalendarzy().TworzenieListyPrzerw();
+    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
     EXPECT_EQ(Bounds(k->TydzienRoboczy).size(), 2u);  // the week is still built
     EXPECT_EQ(Bounds(k->ListaOkresowNegatywnych), (std::vector<Okr>{{100, 200}}));
     EXPECT_EQ(Bounds(k->ListaOkresowPozytywnych_Wydajnosci), (std::vector<Okr>{{300, 400, 80}}));
@@ -376,7 +376,7 @@ TEST_F(CalendarTest, IdenticalPositivePeriodsKeepOne) {
         ListaOkresow l;
         l.push_back(Okres(0, 100, 80, c.cyklA));
         l.push_back(Okres(0, 100, 120, c.cyklB));
-        TKalendarz::SumowanieOkresowWydajnosc(l);
+        TKalendarz::SumowanieOkresowWydajnosc(l, OS());
         EXPECT_EQ(Bounds(l), (std::vector<Okr>{{0, 100, c.want}}));
     }
 }
@@ -413,7 +413,7 @@ TEST_F(CalendarTest, OverlapRulesOfWorkingPeriods) {
         SCOPED_TRACE(c.name);
         ListaOkresow l;
         for (const auto& [b, e, w, cy] : c.in) l.push_back(Okres(b, e, w, cy));
-        TKalendarz::SumowanieOkresowWydajnosc(l);
+        TKalendarz::SumowanieOkresowWydajnosc(l, OS());
         EXPECT_EQ(Bounds(l), c.want);
     }
 }
@@ -436,24 +436,24 @@ void WydajnoscReferencja(ListaOkresow& l) {
         if (d1 > 0 && d2 > 0) {
             auto k = Okres(e1, e2, 0, W->Cykliczny);
             k->Wydajnosc = B->EndDate < A->EndDate ? A->Wydajnosc : B->Wydajnosc;
-            A->SetKoniecInt(s2);
-            B->SetPoczatekInt(s2);
-            B->SetKoniecInt(e1);
+            A->SetKoniecInt(s2, OS());
+            B->SetPoczatekInt(s2, OS());
+            B->SetKoniecInt(e1, OS());
             B->Wydajnosc = wW;
             l.insert(l.begin() + i + 2, std::move(k));
         } else if (d1 == 0 && d2 == 0) {
             A->Wydajnosc = wW;
             l.erase(l.begin() + i + 1);
         } else if (d1 > 0 && d2 == 0) {
-            A->SetKoniecInt(s2);
-            B->SetPoczatekInt(s2);
-            B->SetKoniecInt(e1);
+            A->SetKoniecInt(s2, OS());
+            B->SetPoczatekInt(s2, OS());
+            B->SetKoniecInt(e1, OS());
             B->Wydajnosc = wW;
         } else if (d1 == 0 && d2 > 0) {
             if (B->EndDate < A->EndDate) B->Wydajnosc = A->Wydajnosc;
-            A->SetKoniecInt(e1);
-            B->SetPoczatekInt(e1);
-            B->SetKoniecInt(e2);
+            A->SetKoniecInt(e1, OS());
+            B->SetPoczatekInt(e1, OS());
+            B->SetKoniecInt(e2, OS());
         }
     }
 }
@@ -470,7 +470,7 @@ TEST_F(CalendarTest, OverlapPassMatchesPlainTranscriptionOnRandomInput) {
             a.push_back(Okres(s, s + len, w, cy));
             b.push_back(Okres(s, s + len, w, cy));
         }
-        TKalendarz::SumowanieOkresowWydajnosc(a);
+        TKalendarz::SumowanieOkresowWydajnosc(a, OS());
         WydajnoscReferencja(b);
         ASSERT_EQ(Bounds(a), Bounds(b)) << "iteration " << iter;
         for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i]->Cykliczny, b[i]->Cykliczny);
@@ -495,7 +495,7 @@ TEST_F(CalendarTest, MergingNonWorkingPeriods) {
         ListaOkresow l;
         for (size_t i = 0; i < c.in.size(); ++i)
             l.push_back(Okres(c.in[i].b, c.in[i].e, 100, false, false, "n" + std::to_string(i)));
-        TKalendarz::SumowanieOkresow(l);
+        TKalendarz::SumowanieOkresow(l, OS());
         EXPECT_EQ(Bounds(l), c.want);
         EXPECT_EQ(Names(l), c.names);
         EXPECT_TRUE(OkresyRosnaceRozlaczne(l));
@@ -515,14 +515,14 @@ TEST_F(CalendarTest, MergeMatchesBackwardPassWhereThatIsDisjoint) {
             a.push_back(Okres(s, s + len, 100, false, false, "n" + std::to_string(i)));
             b.push_back(Okres(s, s + len, 100, false, false, "n" + std::to_string(i)));
         }
-        TKalendarz::SumowanieOkresow(a);
+        TKalendarz::SumowanieOkresow(a, OS());
         std::stable_sort(b.begin(), b.end(), [](const auto& x, const auto& y) { return x->BgnDate < y->BgnDate; });
         for (int i = static_cast<int>(b.size()) - 2; i >= 0; --i) {
             TOkres* cur = b[i].get();
             TOkres* nx = b[i + 1].get();
             if (cur->EndDate >= nx->BgnDate) {
-                cur->SetPoczatekInt(std::min(cur->BgnDate, nx->BgnDate));
-                cur->SetKoniecInt(std::max(cur->EndDate, nx->EndDate));
+                cur->SetPoczatekInt(std::min(cur->BgnDate, nx->BgnDate), OS());
+                cur->SetKoniecInt(std::max(cur->EndDate, nx->EndDate), OS());
                 cur->Nazwa = cur->Nazwa + " + " + nx->Nazwa;
                 b.erase(b.begin() + i + 1);
             }
@@ -631,11 +631,11 @@ TEST_F(CalendarTest, CalendarByIdReturnsFirstOrNothing) {
 TEST_F(CalendarTest, CalendarsSwitchedOffOnlyEmptyNegatives) {
     TKalendarz* k = Nowy();
     k->DodajNowyOkres("", true, 480, 960, k->ListaOkresowCyklicznych);
-    BazaKalendarzy().TworzenieListyPrzerw();
+    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
     ASSERT_FALSE(k->ListaOkresowNegatywnych.empty());
     const auto poz = Bounds(k->ListaOkresowPozytywnych_Wydajnosci);
     OS().UstawieniaINI.UseCalendars = false;
-    EXPECT_TRUE(BazaKalendarzy().TworzenieListyPrzerw());
+    EXPECT_TRUE(BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS()));
     EXPECT_TRUE(k->ListaOkresowNegatywnych.empty());
     EXPECT_EQ(Bounds(k->ListaOkresowPozytywnych_Wydajnosci), poz);
 }
@@ -644,9 +644,9 @@ TEST_F(CalendarTest, RebuildingTwiceGivesTheSameNegatives) {
     TKalendarz* k = Nowy();
     k->DodajNowyOkres("", true, 480, 960, k->ListaOkresowCyklicznych);
     k->DodajNowyOkres("", false, 500, 600, k->ListaOkresowNiecykl);
-    BazaKalendarzy().TworzenieListyPrzerw();
+    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
     const auto pierwszy = Bounds(k->ListaOkresowNegatywnych);
-    BazaKalendarzy().TworzenieListyPrzerw();
+    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
     EXPECT_EQ(Bounds(k->ListaOkresowNegatywnych), pierwszy);
     EXPECT_EQ(BazaKalendarzy().LiczbaTygodni, 5);
     // [0,480), [500,600), four merged week boundaries and the last week's tail.

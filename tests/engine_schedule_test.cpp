@@ -82,8 +82,8 @@ class EngineSchedule : public ::testing::Test {
     void Okres(int32_t od, int32_t ddo, double wyd) {
         TOkres* o = kal->KopiujOkres_DodajPozytywny(nullptr, kal->ListaOkresowPozytywnych_Wydajnosci);
         o->Cykliczny = false;
-        o->SetPoczatekInt(od);
-        o->SetKoniecInt(ddo);
+        o->SetPoczatekInt(od, OS());
+        o->SetKoniecInt(ddo, OS());
         o->Wydajnosc = Currency::FromDouble(wyd);
     }
 
@@ -129,8 +129,8 @@ TEST_F(EngineSchedule, VariantWithZeroTimeIsReplaced) {
 // (the first competence of a group wins), and follows the worker's list when it grows.
 TEST_F(EngineSchedule, WorkerCompetenceIndexAnswersAsTheWorkersList) {
     std::unique_ptr<THarm_RS> wh = Historia().UtworzHarmonogramRS(nullptr);
-    TPracownik p;
-    TGrupaKompetencji g1, g2, g3;
+    TPracownik p(&SystemProdukcyjny());
+    TGrupaKompetencji g1(&SystemProdukcyjny()), g2(&SystemProdukcyjny()), g3(&SystemProdukcyjny());
     p.DodajKompetencje(&p, &g1, 1);
     p.DodajKompetencje(&p, &g2, 2);
     p.DodajKompetencje(&p, &g1, 3);
@@ -327,7 +327,7 @@ TEST_F(EngineSchedule, SupplementsDefaultSlotsAndOccupancy) {
     hs->BudujListeZajetosci();
     EXPECT_EQ(hs->Zajetosc.Rozmiar(), 3u);
     // A requirement with its own time gives [start + correction, + tWlasny).
-    TKompetencja k;
+    TKompetencja k(&SystemProdukcyjny());
     k.tWlasny = 4;
     k.korektaRozpoczecia = 2;
     TUzupelnienieHPola* u2 = hs->DodajUzupelnienie(b, &k, nullptr);

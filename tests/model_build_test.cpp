@@ -130,12 +130,14 @@ class ModelBuild : public ::testing::Test {
     void TearDown() override { ShutdownLibrary(); }
 
     // The six steps in the intake's order; steps 3 and 4 may throw.
+    static SkladnikiModelu Model() { return {BazaKalendarzy(), SystemProdukcyjny(), ProgramProdukcji(), nullptr}; }
+
     static void Zbuduj(const TDaneWejsciowe& d) {
-        BazaKalendarzy().DaneZ_JSON_Corvane(d);
-        SystemProdukcyjny().DaneZ_JSON_Corvane(d);
+        BazaKalendarzy().DaneZ_JSON_Corvane(d, Model());
+        SystemProdukcyjny().DaneZ_JSON_Corvane(d, Model());
         ProgramProdukcji().ProcesyT_JSON_Corvane(d);
-        ProgramProdukcji().ProcesyT_Corvane_UzupelnianieStruktur(d);
-        ProgramProdukcji().ZleceniaP_JSON_Corvane(d);
+        ProgramProdukcji().ProcesyT_Corvane_UzupelnianieStruktur(d, Model());
+        ProgramProdukcji().ZleceniaP_JSON_Corvane(d, Model());
         ProgramProdukcji().PrzeliczDaty();
     }
 
@@ -175,12 +177,70 @@ double CzasCpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// ---------------------------------------------------------------- containers of the caller
+
+// A run log that keeps its lines.
+class LogZapamietany : public ObslugaBezHosta {
+   public:
+    std::vector<std::string> linie;
+    bool LogWlaczony() const override { return true; }
+    void LogCzas(const std::string& s) override { linie.push_back(s); }
+};
+
+// The model goes into the containers it is given, with their time base, and needs no
+// library state: nothing here is loaded.
+TEST(ModelBuildAlone, BuildsIntoTheGivenContainersWithTheirTimeBase) {
+    ASSERT_FALSE(LibraryInitialised());
+    TBazaKalendarzy kal;
+    TSystemProdukcyjny sys;
+    TProgramProdukcji prog;
+    LogZapamietany log;
+    const SkladnikiModelu m{kal, sys, prog, &log};
+    PodstawaCzasu godziny;
+    godziny.czas_zero = EncodeDateTime(DateParts{2024, 1, 8, 6, 0, 0, 0});
+    godziny.jedn_czasu = J_C{3, 1};
+    m.UstawPodstaweCzasu(godziny);
+
+    Wejscie w;
+    w.Kalendarz(7, 1, {{2, 5, 100}});
+    w.Op(w.Zlecenie(1, 30), 11, 7, 2);
+    kal.DaneZ_JSON_Corvane(w.d, m);
+    sys.DaneZ_JSON_Corvane(w.d, m);
+    prog.ProcesyT_JSON_Corvane(w.d);
+    prog.ProcesyT_Corvane_UzupelnianieStruktur(w.d, m);
+    prog.ZleceniaP_JSON_Corvane(w.d, m);
+
+    ASSERT_EQ(kal.ListaKalendarzy.size(), 1u);
+    const TOkres& okres = *kal.ListaKalendarzy[0]->ListaOkresowPozytywnych_Wydajnosci.at(0);
+    EXPECT_EQ(DecodeDateTime(okres.BgnDateDT).hour, 8);  // 06:00 plus two hours
+    EXPECT_EQ(DecodeDateTime(okres.EndDateDT).hour, 11);
+    EXPECT_EQ(kal.ListaKalendarzy[0]->KoniecCyklu(), 7 * 24);
+    ASSERT_NE(sys.StanowiskoById("7"), nullptr);
+    ASSERT_EQ(prog.ListaZlecenP.size(), 1u);
+    const TZlecenieProd& z = *prog.ListaZlecenP[0];
+    EXPECT_EQ(z.DDate, 30);
+    EXPECT_EQ(DecodeDateTime(z.DDateDT).day, 9);  // 30 hours after Monday 06:00
+    EXPECT_EQ(DecodeDateTime(z.DDateDT).hour, 12);
+    ASSERT_FALSE(log.linie.empty());
+    EXPECT_EQ(log.linie[0], "/TSystemProdukcyjny.DaneZ_JSON_Corvane");
+
+    // the derived calendar lists use the same base
+    Ustawienia_INI u;
+    u.UseCalendars = true;
+    EXPECT_TRUE(kal.TworzenieListyPrzerw(u, nullptr));
+    const auto& neg = kal.ListaKalendarzy[0]->ListaOkresowNegatywnych;
+    ASSERT_FALSE(neg.empty());
+    EXPECT_EQ(neg[0]->EndDate, 2);
+    EXPECT_EQ(DecodeDateTime(neg[0]->EndDateDT).hour, 8);
+    EXPECT_FALSE(LibraryInitialised());
+}
+
 // ---------------------------------------------------------------- step 1
 
 TEST_F(ModelBuild, FreeTimesBecomeWorkingPeriodsAndTheGapsBreaks) {
     Wejscie w;
     w.Kalendarz(5, 2, {{480, 960, 100}, {1440, 1920, 80}});
-    BazaKalendarzy().DaneZ_JSON_Corvane(w.d);
+    BazaKalendarzy().DaneZ_JSON_Corvane(w.d, Model());
 
     ASSERT_EQ(BazaKalendarzy().ListaKalendarzy.size(), 2u);
     TKalendarz* k = BazaKalendarzy().ListaKalendarzy[1].get();
@@ -235,7 +295,7 @@ TEST_F(ModelBuild, CalendarEdgeCases) {
     w.Kalendarz(2, 1, {{0, 100, 100}, {50, 300, 90}});    // overlapping: no gap, closing at the last end
     w.Kalendarz(1, 3, {{0, 10, 100}});                    // same Id again: re-points the workstation
     BazaKalendarzy().koniec = 5000;                       // koniec only rises
-    BazaKalendarzy().DaneZ_JSON_Corvane(w.d);
+    BazaKalendarzy().DaneZ_JSON_Corvane(w.d, Model());
     const auto& kal = BazaKalendarzy().ListaKalendarzy;
     ASSERT_EQ(kal.size(), 4u);
     ASSERT_EQ(kal[1]->ListaOkresowNiecykl.size(), 1u);
@@ -252,7 +312,7 @@ TEST_F(ModelBuild, CalendarEdgeCases) {
     // no calendar section: nothing happens
     Wejscie bez;
     bez.d.Kalendarz.reset();
-    BazaKalendarzy().DaneZ_JSON_Corvane(bez.d);
+    BazaKalendarzy().DaneZ_JSON_Corvane(bez.d, Model());
     EXPECT_EQ(BazaKalendarzy().ListaKalendarzy.size(), 4u);
 }
 
@@ -622,8 +682,8 @@ TEST_F(ModelBuild, AnInputWithoutAnyOperationToPlanFailsInStep3WithADataError) {
     Wejscie w;
     w.Kalendarz(1, 1, {{0, 100, 100}});
     w.Zaplanowana(900, {{1, 10, 20}});
-    BazaKalendarzy().DaneZ_JSON_Corvane(w.d);
-    SystemProdukcyjny().DaneZ_JSON_Corvane(w.d);
+    BazaKalendarzy().DaneZ_JSON_Corvane(w.d, Model());
+    SystemProdukcyjny().DaneZ_JSON_Corvane(w.d, Model());
     EXPECT_THROW(ProgramProdukcji().ProcesyT_JSON_Corvane(w.d), BladDanych);
 
     // an empty program (step 2 never ran) fails the same way

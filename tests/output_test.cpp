@@ -131,8 +131,8 @@ class Output : public ::testing::Test {
         DaneWejscioweJSON_Przetworz(std::move(d));
         ProgramProdukcji().SprawdzanieZasobow();
         ProgramProdukcji().WyznMinimalnychWskaznikow();
-        BazaKalendarzy().TworzenieListyPrzerw();
-        SystemProdukcyjny().TworzenieListyPrzerw();
+        BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
+        SystemProdukcyjny().TworzenieListyPrzerw(&OS());
     }
 
     // A new schedule in the current list.

@@ -53,7 +53,7 @@ class PlacementTest : public ::testing::Test {
     }
     TPracownik* Pracownik(TGrupaKompetencji* g) {
         TPracownik* p = SystemProdukcyjny().DodajPracownika(nullptr, kal);
-        auto k = std::make_unique<TKompetencja>();
+        auto k = std::make_unique<TKompetencja>(&SystemProdukcyjny());
         k->wPracownika = p;
         k->wGrupyKompetencji = g;
         k->LiczbaLubPriorytet = 1;
@@ -79,7 +79,7 @@ class PlacementTest : public ::testing::Test {
     }
     // A requirement of one worker of group g for operation op.
     TKompetencja* Wymaganie(TOperacjaTech* op, TGrupaKompetencji* g) {
-        auto k = std::make_unique<TKompetencja>();
+        auto k = std::make_unique<TKompetencja>(&SystemProdukcyjny());
         k->wGrupyKompetencji = g;
         k->LiczbaLubPriorytetMin = 1;
         k->LiczbaLubPriorytetMax = 1;
@@ -1003,7 +1003,7 @@ TEST_P(PlacementRandom, RandomModelsTerminateAndNeverExceedCapacity) {
             op->WydajnoscAuto = los(0, 4) == 0;
             op->CorvaneId_GrupaWiodaca = los(-1, 0);
             if (los(0, 3) == 0) {
-                auto k = std::make_unique<TKompetencja>();
+                auto k = std::make_unique<TKompetencja>(&SystemProdukcyjny());
                 k->wGrupyKompetencji = g;
                 k->LiczbaLubPriorytetMin = los(0, 2);
                 k->LiczbaLubPriorytetMax = std::max(1, k->LiczbaLubPriorytetMin + los(0, 1));

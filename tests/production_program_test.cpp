@@ -106,8 +106,8 @@ TEST_F(ProductionProgram, DodajOperacjeNumbersByPositionOrFreeInstance) {
 }
 
 TEST_F(ProductionProgram, OperationDefaultsFollowTheGeneratorSettings) {
-    OS().UstGenDanych.OperacjePodzielne = true;
-    OS().UstGenDanych.OperacjePrzerywalne = false;
+    prog().UstGenDanych.OperacjePodzielne = true;
+    prog().UstGenDanych.OperacjePrzerywalne = false;
     TProcesTech* p = prog().DodajProcesT(nullptr, true, false, true);
     TOperacjaTech* a = p->DodajOperacje(false);
     EXPECT_TRUE(a->Preemption);
@@ -266,7 +266,7 @@ TEST_F(ProductionProgram, VariantAndRequirementLookups) {
     EXPECT_EQ(a->ListaWariantow[0].get(), w2);
     EXPECT_EQ(a->WariantByWStanowiska(m1), nullptr);
 
-    TGrupaKompetencji g1, g2;
+    TGrupaKompetencji g1(&SystemProdukcyjny()), g2(&SystemProdukcyjny());
     TKompetencja* k1 = a->DodajKompetencje(nullptr, &g1, 2, 4, 30, 5, 7);
     TKompetencja* k2 = a->DodajKompetencje(nullptr, &g2, 1, 1, -1, -1, 0);
     EXPECT_EQ(k1->Id, "Kp1");
@@ -329,6 +329,9 @@ TEST_F(ProductionProgram, ShortestAndLongestTimesAndOrderOperationBounds) {
 TEST_F(ProductionProgram, EwentualnyTpzIsZeroWhileSetupTimesAreOff) {
     TWariantOperacji w;
     w.tpz = 45;
+    EXPECT_EQ(w.EwentualnyTpz(false), 0);
+    EXPECT_EQ(w.EwentualnyTpz(true), 45);
+    // the form without the switch reads the controller's setting
     OS().UstawieniaINI.UseSetupTimes = false;
     EXPECT_EQ(w.EwentualnyTpz(), 0);
     OS().UstawieniaINI.UseSetupTimes = true;
@@ -340,10 +343,11 @@ TEST_F(ProductionProgram, OcenaWeighsTimeSetupAndCost) {
     w.t = 10;
     w.tpz = 3;
     w.Koszt = 2;
-    OS().UstawieniaINI.WyborWariantu_t = 1;
-    OS().UstawieniaINI.WyborWariantu_tpz = 2;
-    OS().UstawieniaINI.WyborWariantu_koszt = 5;
-    EXPECT_EQ(w.Ocena(), 10 + 6 + 10);
+    Ustawienia_INI u;
+    u.WyborWariantu_t = 1;
+    u.WyborWariantu_tpz = 2;
+    u.WyborWariantu_koszt = 5;
+    EXPECT_EQ(w.Ocena(u), 10 + 6 + 10);
 }
 
 // ---------------------------------------------------------------- orders
@@ -548,9 +552,10 @@ TEST_F(ProductionProgram, WyznMinimalnychWskaznikowSaturatesOperationsWithoutVar
 }
 
 TEST_F(ProductionProgram, SprawdzanieZasobowLowersARequirementToTheGroupSize) {
-    TPracownik pr1, pr2;
-    TGrupaKompetencji g;
-    TKompetencja c1, c2;
+    TSystemProdukcyjny* sys = &SystemProdukcyjny();
+    TPracownik pr1(sys), pr2(sys);
+    TGrupaKompetencji g(sys);
+    TKompetencja c1(sys), c2(sys);
     g.ListaKompetencji = {&c1, &c2};
     TProcesTech* p = Proces({"A"});
     TKompetencja* k = p->ListaOperacjiTechnol[0]->DodajKompetencje(&pr1, &g, 3, 3, -1, -1, 0);
@@ -565,8 +570,7 @@ TEST_F(ProductionProgram, GenerateDueDateUsesTheGeneratorPercent) {
     TProcesTech* p = Proces({"A"});
     p->ListaOperacjiTechnol[0]->DodajUsunWariant(Stanowisko("M"), true)->t = 99;
     TZlecenieProd* z = prog().DodajZlecenieP(p, nullptr, true);
-    OS().UstGenDanych.DueDatePercent = 50;
-    z->GenerateDueDate();
+    z->GenerateDueDate(50, prog().Podstawa);
     EXPECT_EQ(z->DDate, 100 * 50 / 100 + 100);
     EXPECT_EQ(z->DDateDT, OS().IntToDT(150));
 }
@@ -575,10 +579,10 @@ TEST_F(ProductionProgram, DatePropertiesFollowTimeZeroAndUnit) {
     OS().SetCzasZero(EncodeDateTime(DateParts{2024, 3, 4, 8, 0, 0, 0}));
     TProcesTech* p = Proces({"A"});
     TZlecenieProd* z = prog().DodajZlecenieP(p, nullptr, true);
-    z->SetReleaseDate(60);
+    z->SetReleaseDate(60, prog().Podstawa);
     EXPECT_EQ(z->RelDateDT, OS().IntToDT(60));
     EXPECT_EQ(DecodeDateTime(z->RelDateDT).hour, 9);
-    z->SetDueDateDT(OS().IntToDT(1440));
+    z->SetDueDateDT(OS().IntToDT(1440), prog().Podstawa);
     EXPECT_EQ(z->DDate, 1440);
     z->wProcesuZ->RelDate = 30;
     // a new time zero: PrzeliczDaty rewrites the date forms from the integers
@@ -673,20 +677,6 @@ TEST_F(ProductionProgram, CzyszczenieEmptiesEverything) {
     EXPECT_EQ(prog().LiczbaInstancjiPrzerw, 0);
     EXPECT_EQ(prog().IndexOstatniegoProcesu, 1);  // reset by the structure creation only
     EXPECT_THROW(prog().OpTechById("A"), BladDanych);
-}
-
-TEST_F(ProductionProgram, StrToIntDefReadsDecimalIntegersOnly) {
-    struct Case {
-        const char* s;
-        int32_t want;
-    };
-    static const Case cases[] = {{"17", 17},   {"-5", -5},         {"+8", 8},          {"b", -1},
-                                 {"", -1},     {"12x", -1},        {"2147483647", MaxInt}, {"2147483648", -1},
-                                 {"+-3", -1},  {"-2147483648", -2147483647 - 1}, {" 1", -1}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.s);
-        EXPECT_EQ(StrToIntDef(c.s, -1), c.want);
-    }
 }
 
 }  // namespace

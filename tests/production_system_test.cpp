@@ -68,7 +68,7 @@ TEST_F(ProductionSystemTest, WorkstationDefaults) {
     EXPECT_EQ(s->wMacierzyTpz, nullptr);
     EXPECT_EQ(sys().DodajStanowisko(nullptr, nullptr)->Id, "M2");
     // A constructor alone numbers over the system's list too.
-    TStanowisko luzne;
+    TStanowisko luzne(&sys());
     EXPECT_EQ(luzne.Id, "M3");
 }
 
@@ -183,7 +183,7 @@ TEST_F(ProductionSystemTest, CompetenceQueries) {
     EXPECT_EQ(p->MaKompetencje(g2), -1);
     EXPECT_EQ(p->KompetencjaByWGrupyKompetencji(g1), c);
     // A fresh competence: numbered over the system's group list.
-    TKompetencja luzna;
+    TKompetencja luzna(&sys());
     EXPECT_EQ(luzna.Id, "Kp3");
     EXPECT_EQ(luzna.LiczbaLubPriorytetMax, 2);
     EXPECT_EQ(luzna.LiczbaLubPriorytetMin, 0);
@@ -391,7 +391,7 @@ TEST_F(ProductionSystemTest, OwnPeriodDefaultsAndMerge) {
     EXPECT_FALSE(p->Pozytywny);
     EXPECT_EQ(p->BgnDate, 0);
     EXPECT_EQ(p->EndDate, 0);
-    p->SetKoniecInt(50);
+    p->SetKoniecInt(50, OS());
     TOkres* q = s->DodajOkres(p, s->ListaOkresowN);
     EXPECT_EQ(q->Id, "Prz2");
     EXPECT_EQ(q->Nazwa, "Przerwa 1");
@@ -400,11 +400,11 @@ TEST_F(ProductionSystemTest, OwnPeriodDefaultsAndMerge) {
     ListaOkresow l;
     for (auto [b, e, n] : {std::tuple{40, 60, "c"}, std::tuple{0, 10, "a"}, std::tuple{10, 20, "b"}}) {
         TOkres* o = s->DodajOkres(nullptr, l);
-        o->SetPoczatekInt(b);
-        o->SetKoniecInt(e);
+        o->SetPoczatekInt(b, OS());
+        o->SetKoniecInt(e, OS());
         o->Nazwa = n;
     }
-    ZASOB::SumowanieOkresow(l);
+    ZASOB::SumowanieOkresow(l, OS());
     ASSERT_EQ(l.size(), 2u);
     EXPECT_EQ(l[0]->Nazwa, "a/b");
     EXPECT_EQ(l[0]->EndDate, 20);
@@ -415,8 +415,8 @@ TEST_F(ProductionSystemTest, OwnPeriodDefaultsAndMerge) {
 
 TEST_F(ProductionSystemTest, WorkstationWithoutBreaks) {
     TStanowisko* s = sys().DodajStanowisko(nullptr, Kal());
-    BazaKalendarzy().TworzenieListyPrzerw();
-    EXPECT_TRUE(sys().TworzenieListyPrzerw());
+    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
+    EXPECT_TRUE(sys().TworzenieListyPrzerw(&OS()));
     EXPECT_TRUE(s->ListaHPolP.empty());
     EXPECT_TRUE(s->ListaPrzerw.empty());
     EXPECT_TRUE(s->ListaOkresowNZbiorcza.empty());
@@ -429,16 +429,16 @@ TEST_F(ProductionSystemTest, CalendarBreakMergedWithOwnPeriod) {
     k->DodajNowyOkres("", false, 100, 200, k->ListaOkresowNiecykl);
     TStanowisko* s = sys().DodajStanowisko(nullptr, k);
     TOkres* own = s->DodajOkres(nullptr, s->ListaOkresowN);
-    own->SetPoczatekInt(150);
-    own->SetKoniecInt(300);
+    own->SetPoczatekInt(150, OS());
+    own->SetKoniecInt(300, OS());
     TOkres* pusty = s->DodajOkres(nullptr, s->ListaOkresowN);  // start = end: ignored
-    pusty->SetPoczatekInt(500);
-    pusty->SetKoniecInt(500);
+    pusty->SetPoczatekInt(500, OS());
+    pusty->SetKoniecInt(500, OS());
     TOkres* odwrocony = s->DodajOkres(nullptr, s->ListaOkresowN);  // start > end: ignored
-    odwrocony->SetPoczatekInt(700);
-    odwrocony->SetKoniecInt(600);
-    BazaKalendarzy().TworzenieListyPrzerw();
-    sys().TworzenieListyPrzerw();
+    odwrocony->SetPoczatekInt(700, OS());
+    odwrocony->SetKoniecInt(600, OS());
+    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
+    sys().TworzenieListyPrzerw(&OS());
     EXPECT_EQ(Przerwy(*s), (std::vector<Przerwa>{{100, 300, "B.1", "Okres Niecykl. 1/Przerwa 1"}}));
     ASSERT_EQ(s->ListaPrzerw.size(), 1u);
     const TPrzerwa* p = s->ListaPrzerw[0].get();
@@ -462,12 +462,12 @@ TEST_F(ProductionSystemTest, BreakIdsRestartPerResourceAndRebuildsDoNotLeak) {
     TStanowisko* s2 = sys().DodajStanowisko(nullptr, k);
     TPracownik* p = sys().DodajPracownika(nullptr, k);
     TOkres* own = p->DodajOkres(nullptr, p->ListaOkresowN);  // a worker's own periods are not used
-    own->SetPoczatekInt(500);
-    own->SetKoniecInt(600);
+    own->SetPoczatekInt(500, OS());
+    own->SetKoniecInt(600, OS());
     for (int run = 0; run < 3; ++run) {
         SCOPED_TRACE(run);
-        BazaKalendarzy().TworzenieListyPrzerw();
-        sys().TworzenieListyPrzerw();
+        BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
+        sys().TworzenieListyPrzerw(&OS());
         const std::vector<Przerwa> want = {
             {0, 480, "B.1", "Przerwa (0-480)"},
             {960, 10560, "B.2", "Przerwa (960-10080) + Przerwa (0-480)"},
@@ -497,8 +497,8 @@ TEST_F(ProductionSystemTest, BreakBoxesSurviveForeignChangesToTheCollectiveList)
     k->DodajNowyOkres("", false, 10, 20, k->ListaOkresowNiecykl);
     k->DodajNowyOkres("", false, 30, 40, k->ListaOkresowNiecykl);
     TStanowisko* s = sys().DodajStanowisko(nullptr, k);
-    BazaKalendarzy().TworzenieListyPrzerw();
-    sys().TworzenieListyPrzerw();
+    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
+    sys().TworzenieListyPrzerw(&OS());
     // Someone reorders the collective list behind the system's back.
     std::reverse(sys().ListaHPolPZbiorcza.begin(), sys().ListaHPolPZbiorcza.end());
     s->Przerwy_UsunWszystkie();
@@ -525,8 +525,8 @@ TEST_F(ProductionSystemTest, NeverAvailableCalendarGivesOneOpenBreak) {
     TKalendarz* k = Kal();
     k->DodajNowyOkres("", false, 0, MaxInt, k->ListaOkresowNiecykl);
     TStanowisko* s = sys().DodajStanowisko(nullptr, k);
-    BazaKalendarzy().TworzenieListyPrzerw();
-    sys().TworzenieListyPrzerw();
+    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
+    sys().TworzenieListyPrzerw(&OS());
     ASSERT_EQ(s->ListaHPolP.size(), 1u);
     EXPECT_EQ(s->ListaHPolP[0]->ustalonyTRozp, 0);
     EXPECT_EQ(s->ListaHPolP[0]->tZak, MaxInt);
@@ -536,23 +536,23 @@ TEST_F(ProductionSystemTest, NeverAvailableCalendarGivesOneOpenBreak) {
 TEST_F(ProductionSystemTest, ResourceWithoutCalendarFailsWithoutCrashing) {
     sys().DodajStanowisko(nullptr, Kal());
     TStanowisko* bez = sys().DodajStanowisko(nullptr, nullptr);
-    EXPECT_THROW(sys().TworzenieListyPrzerw(), BladDanych);
+    EXPECT_THROW(sys().TworzenieListyPrzerw(&OS()), BladDanych);
     EXPECT_TRUE(bez->ListaHPolP.empty());
     bez->wKalendarza = BazaKalendarzy().ListaKalendarzy[0].get();
     TPracownik* p = sys().DodajPracownika(nullptr, nullptr);
-    EXPECT_THROW(sys().TworzenieListyPrzerw(), std::runtime_error);
+    EXPECT_THROW(sys().TworzenieListyPrzerw(&OS()), std::runtime_error);
     p->wKalendarza = bez->wKalendarza;
-    EXPECT_TRUE(sys().TworzenieListyPrzerw());
+    EXPECT_TRUE(sys().TworzenieListyPrzerw(&OS()));
     EXPECT_NE(bez->Opis().find("M2, Nazwa: "), std::string::npos);
 }
 
 TEST_F(ProductionSystemTest, LocalSystemOwnsItsBoxes) {
     TKalendarz* k = Kal();
     k->DodajNowyOkres("", false, 0, 10, k->ListaOkresowNiecykl);
-    BazaKalendarzy().TworzenieListyPrzerw();
+    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
     TSystemProdukcyjny lokalny;
     TStanowisko* s = lokalny.DodajStanowisko(nullptr, k);
-    EXPECT_TRUE(lokalny.TworzenieListyPrzerw());
+    EXPECT_TRUE(lokalny.TworzenieListyPrzerw(&OS()));
     EXPECT_EQ(lokalny.ListaHPolPZbiorcza.size(), 1u);
     EXPECT_TRUE(sys().ListaHPolPZbiorcza.empty());
     EXPECT_EQ(s->ListaHPolP.size(), 1u);
@@ -561,13 +561,13 @@ TEST_F(ProductionSystemTest, LocalSystemOwnsItsBoxes) {
 TEST_F(ProductionSystemTest, ClearingFreesEverything) {
     TKalendarz* k = Kal();
     k->DodajNowyOkres("", false, 0, 10, k->ListaOkresowNiecykl);
-    BazaKalendarzy().TworzenieListyPrzerw();
+    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
     sys().DodajStanowisko(nullptr, k);
     TPracownik* p = sys().DodajPracownika(nullptr, k);
     TGrupaKompetencji* g = sys().DodajGrupeKompetencji(nullptr);
     g->ListaKompetencji.push_back(p->DodajKompetencje(p, g, 1));
     sys().DodajMacierzTpz("m", 2);
-    sys().TworzenieListyPrzerw();
+    sys().TworzenieListyPrzerw(&OS());
     EXPECT_EQ(sys().ListaHPolPZbiorcza.size(), 2u);
     sys().Czyszczenie();
     EXPECT_TRUE(sys().ListaStanowisk.empty());

@@ -1,5 +1,6 @@
-// The process-wide pseudo-random generator of the rules that draw (the random rule, random
-// ordering of predecessor lists). The library seeds it at load (see SetStartSeed).
+// The process-wide pseudo-random generator (random colours of new model objects, the
+// pseudo-random ordering rule). The library seeds it at load; tests and tools may seed it
+// themselves so that a run replays exactly.
 #pragma once
 
 namespace zorv {
