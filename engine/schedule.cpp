@@ -4,8 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "control/controller.h"
-#include "control/globals.h"
 #include "engine/faults.h"
 #include "engine/harm.h"
 #include "engine/resources.h"
@@ -73,9 +71,8 @@ std::unique_ptr<THPole> THPole::CreateP(TPrzerwa* wp) {
     p->wPrzerwy = wp;
     p->MozliwaZmianaWariantu = false;
     if (wp) {
-        auto& prog = ProgramProdukcji();
-        ++prog.LiczbaInstancjiPrzerw;
-        wp->Id = "B." + std::to_string(prog.LiczbaInstancjiPrzerw);
+        p->ustalonyTRozp = wp->tRozp;
+        p->tZak = wp->tZak;
     }
     return p;
 }

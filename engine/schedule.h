@@ -73,7 +73,7 @@ class THPole : public TBazowa {
     THPole(TWariantOperacji* ww, TWariantOperacjiZlec* wwz);
     // Copy of another box (CreateK): the caller sets process, workstation and schedule.
     static std::unique_ptr<THPole> CreateK(const THPole& whpo);
-    // Break box for break wp (CreateP): numbers the break "B." + the program's counter.
+    // Break box of break wp (CreateP): placed over the break's time [tRozp, tZak).
     static std::unique_ptr<THPole> CreateP(TPrzerwa* wp);
     ~THPole() override;
 

@@ -6,6 +6,7 @@
 #include "engine/harm.h"
 #include "engine/resources.h"
 #include "engine/schedule.h"
+#include "model/calendars.h"
 #include "model/production_program.h"
 #include "model/production_system.h"
 
@@ -110,9 +111,8 @@ std::unique_ptr<THarm_RS> THarm_RS::Kopia(const THarm_RS& zrodlo) { return Utwor
 void THarm_RS::DodajPolaPrzerw() {
     auto dodaj = [&](THZasob& zasob, const ZASOB* model, THStanowisko* hs) {
         if (!model) return;
-        for (THPole* wzor : model->ListaHPolP) {
-            auto p = THPole::CreateP(wzor->wPrzerwy);
-            p->KopiujCechy(*wzor);
+        for (TPrzerwa* przerwa : model->PrzerwyWgStartu) {
+            auto p = THPole::CreateP(przerwa);
             p->wHStanowiska = hs;
             p->wh = this;
             p->Ustawione = true;

@@ -16,7 +16,6 @@
 
 namespace zorv {
 
-class THPole;
 class TStanowisko;
 class ObslugaObliczen;
 struct TDaneWejsciowe;
@@ -222,13 +221,15 @@ class TBazaKalendarzy : public TBazowa {
 };
 
 // One break of one resource (not a TBazowa).
+// A break of a resource: the time [tRozp, tZak) in which it does no work. Schedules lay
+// each break out as a break box of their own.
 struct TPrzerwa {
-    THPole* wHPola = nullptr;
     TStanowisko* wStanowiska = nullptr;
     TOkres* wOkresu = nullptr;
     std::string Id;
     std::string Opis;
     int32_t t = 0;
+    int32_t tRozp = 0, tZak = 0;
     int32_t Okres = 0, LiczbaOkresow = 0;
     Kolor KolorNaGancie = KolorBialy;
 };

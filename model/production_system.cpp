@@ -7,7 +7,6 @@
 
 #include <stdexcept>
 
-#include "engine/schedule.h"
 #include "model/production_program.h"
 #include "util/random.h"
 #include "util/run_control.h"
@@ -107,31 +106,24 @@ void ZASOB::SumowanieOkresow(ListaOkresow& listaOkr, const PodstawaCzasu& pc) {
 }
 
 void ZASOB::Przerwy_UsunWszystkie() {
-    if (!ListaHPolP.empty()) {
-        // From the last box to the first: the newest break box is removed first, which
-        // keeps the order of removals the reverse of the order of additions.
-        std::vector<THPole*> boxes(ListaHPolP.rbegin(), ListaHPolP.rend());
-        ListaHPolP.clear();
-        System().UsunHPolaP(boxes);
-    }
-    ListaPrzerw.clear();  // the breaks of the freed boxes, and any others
+    PrzerwyWgStartu.clear();
+    ListaPrzerw.clear();
     if (wSystemu && wSystemu->wProgramu) wSystemu->wProgramu->LiczbaInstancjiPrzerw = 0;
 }
 
 TPrzerwa* ZASOB::Przerwy_Dodaj(TStanowisko* ws, int32_t tRozp, int32_t tTrwania, const std::string& opis,
                                Kolor kolor) {
     auto przerwa = std::make_unique<TPrzerwa>();
-    std::unique_ptr<THPole> box = THPole::CreateP(przerwa.get());  // names the break "B." + n
-    przerwa->wHPola = box.get();
+    if (wSystemu && wSystemu->wProgramu)
+        przerwa->Id = "B." + std::to_string(++wSystemu->wProgramu->LiczbaInstancjiPrzerw);
     przerwa->wStanowiska = ws;
     przerwa->t = tTrwania;
     przerwa->Opis = opis;
     przerwa->KolorNaGancie = kolor;
-    box->SettRozp(tRozp);
-    box->tZak = SatAdd(tRozp, tTrwania);
-    THPole* wBox = System().DodajHPoleP(std::move(box));
+    przerwa->tRozp = tRozp;
+    przerwa->tZak = SatAdd(tRozp, tTrwania);
+    PrzerwyWgStartu.push_back(przerwa.get());
     ListaPrzerw.push_back(std::move(przerwa));
-    ListaHPolP.push_back(wBox);
     return ListaPrzerw.back().get();
 }
 
@@ -204,8 +196,8 @@ void TPracownik::SumowanieKalendarzaZPrzerwami() {
     const PodstawaCzasu& pc = System().Podstawa;
     for (const auto& w : wKalendarza->ListaOkresowNegatywnych) DodajKopieOkresu(*w, ListaOkresowNZbiorcza, num, pc);
     UtworzPrzerwyZeZbiorczej(nullptr, wKalendarza->KolorNaGancie);
-    std::stable_sort(ListaHPolP.begin(), ListaHPolP.end(),
-                     [](const THPole* a, const THPole* b) { return a->ustalonyTRozp < b->ustalonyTRozp; });
+    std::stable_sort(PrzerwyWgStartu.begin(), PrzerwyWgStartu.end(),
+                     [](const TPrzerwa* a, const TPrzerwa* b) { return a->tRozp < b->tRozp; });
 }
 
 std::string TPracownik::Opis() const {
@@ -284,8 +276,6 @@ void TSystemProdukcyjny::Czyszczenie() {
     ListaPracownikow.clear();
     ListaGrupKompetencji.clear();
     ListaStanowisk.clear();
-    ListaHPolPZbiorcza.clear();
-    pozycjeHPolP_.clear();
     UniewaznijIndeksy();
 }
 
@@ -466,49 +456,6 @@ bool TSystemProdukcyjny::TworzenieListyPrzerw(ObslugaObliczen* obsluga) {
     for (const auto& s : ListaStanowisk) s->SumowanieKalendarzaZPrzerwami(obsluga);
     for (const auto& p : ListaPracownikow) p->SumowanieKalendarzaZPrzerwami();
     return true;
-}
-
-void TSystemProdukcyjny::PrzebudujPozycjeHPolP() {
-    pozycjeHPolP_.clear();
-    pozycjeHPolP_.reserve(ListaHPolPZbiorcza.size());
-    for (size_t i = 0; i < ListaHPolPZbiorcza.size(); ++i) pozycjeHPolP_[ListaHPolPZbiorcza[i].get()] = i;
-}
-
-THPole* TSystemProdukcyjny::DodajHPoleP(std::unique_ptr<THPole> box) {
-    if (pozycjeHPolP_.size() != ListaHPolPZbiorcza.size()) PrzebudujPozycjeHPolP();
-    THPole* w = box.get();
-    pozycjeHPolP_[w] = ListaHPolPZbiorcza.size();
-    ListaHPolPZbiorcza.push_back(std::move(box));
-    return w;
-}
-
-void TSystemProdukcyjny::UsunHPolaP(const std::vector<THPole*>& boxes) {
-    if (pozycjeHPolP_.size() != ListaHPolPZbiorcza.size()) PrzebudujPozycjeHPolP();
-    bool przebudowano = false;
-    for (THPole* b : boxes) {
-        auto znajdz = [&]() -> size_t {
-            auto it = pozycjeHPolP_.find(b);
-            if (it == pozycjeHPolP_.end()) return SIZE_MAX;
-            const size_t pos = it->second;
-            return (pos < ListaHPolPZbiorcza.size() && ListaHPolPZbiorcza[pos].get() == b) ? pos : SIZE_MAX;
-        };
-        size_t pos = znajdz();
-        if (pos == SIZE_MAX && !przebudowano) {
-            PrzebudujPozycjeHPolP();  // someone changed the list behind our back
-            przebudowano = true;
-            pos = znajdz();
-        }
-        if (pos == SIZE_MAX) continue;  // not owned here
-        pozycjeHPolP_.erase(b);
-        const size_t ostatni = ListaHPolPZbiorcza.size() - 1;
-        if (pos != ostatni) {
-            ListaHPolPZbiorcza[pos] = std::move(ListaHPolPZbiorcza[ostatni]);  // frees b
-            pozycjeHPolP_[ListaHPolPZbiorcza[pos].get()] = pos;
-        } else {
-            ListaHPolPZbiorcza[pos].reset();
-        }
-        ListaHPolPZbiorcza.pop_back();
-    }
 }
 
 }  // namespace zorv

@@ -14,7 +14,6 @@
 
 namespace zorv {
 
-class THPole;
 class TKompetencja;
 class TGrupaKompetencji;
 class TSystemProdukcyjny;
@@ -32,12 +31,14 @@ class ZASOB : public TBazowa {
     ListaOkresow ListaOkresowN;         // own non-working periods
     ListaOkresow ListaOkresowNZbiorcza;  // derived, merged
     std::vector<std::unique_ptr<TPrzerwa>> ListaPrzerw;
-    std::vector<THPole*> ListaHPolP;  // break boxes, ascending; owned by the production system
+    // The breaks in the order the schedules lay them out (workers: by start); references
+    // into ListaPrzerw. A schedule gives each of its resources one break box per break.
+    std::vector<TPrzerwa*> PrzerwyWgStartu;
     int32_t Pojemnosc = 1;
     int32_t BuforCzasowyPrzed = 0;
     int32_t BuforCzasowyPo = 0;
     int32_t PojemnoscWsaduMin = 0, PojemnoscWsaduMax = 0;
-    // The system that owns this resource's break boxes and gives its time base (set by
+    // The system that numbers this resource's breaks and gives its time base (set by
     // DodajStanowisko and DodajPracownika). Breaks need it: a resource outside a system
     // has none (a logic error when they are built).
     TSystemProdukcyjny* wSystemu = nullptr;
@@ -48,12 +49,11 @@ class ZASOB : public TBazowa {
     // Sorts by start and merges overlapping or touching periods (names joined by "/");
     // the result is ascending, disjoint and not touching (see SumowanieOkresowZSeparatorem).
     static void SumowanieOkresow(ListaOkresow& listaOkr, const PodstawaCzasu& pc);
-    // Frees every break and break box of this resource (the boxes also leave the
-    // system's ListaHPolPZbiorcza; O(k) for k boxes) and resets the break counter of the
-    // system's production program, so break ids restart at "B.1".
+    // Frees every break of this resource and resets the break counter of the system's
+    // production program, so break ids restart at "B.1".
     void Przerwy_UsunWszystkie();
-    // Creates one break with its break box [tRozp, tRozp + tTrwania) (box made by
-    // THPole::CreateP, owned by the system's ListaHPolPZbiorcza, referenced in ListaHPolP).
+    // Creates one break [tRozp, tRozp + tTrwania) named "B." + the program's next break
+    // number, at the end of PrzerwyWgStartu.
     TPrzerwa* Przerwy_Dodaj(TStanowisko* ws, int32_t tRozp, int32_t tTrwania, const std::string& opis,
                             Kolor kolor);
 
@@ -102,7 +102,7 @@ class TPracownik : public ZASOB {
     TKompetencja* DodajKompetencje(TPracownik* wPr, TGrupaKompetencji* wgk, int32_t liczbaLubPrior);
     int32_t MaKompetencje(const TGrupaKompetencji* wgk) const;
     TKompetencja* KompetencjaByWGrupyKompetencji(const TGrupaKompetencji* wgk) const;
-    // Breaks from the calendar's non-working periods only; ListaHPolP sorted by start.
+    // Breaks from the calendar's non-working periods only; PrzerwyWgStartu sorted by start.
     // Throws BladDanych when the worker has no calendar.
     void SumowanieKalendarzaZPrzerwami();
     std::string Opis() const;
@@ -172,12 +172,11 @@ class TSystemProdukcyjny : public TBazowa {
     std::vector<std::unique_ptr<TStanowisko>> ListaStanowisk;
     std::vector<std::unique_ptr<TPracownik>> ListaPracownikow;
     std::vector<std::unique_ptr<TGrupaKompetencji>> ListaGrupKompetencji;
-    std::vector<std::unique_ptr<THPole>> ListaHPolPZbiorcza;  // every break box
     std::vector<std::unique_ptr<TMacierzTpz>> ListaMacierzyTpz;
     // Time base of the resources' periods (the controller keeps it equal to its own).
     PodstawaCzasu Podstawa;
-    // The program whose break counter names the break boxes of this system (set by the
-    // owner of both; may be null).
+    // The program whose break counter names the breaks of this system (set by the owner
+    // of both; may be null: the breaks then keep no name).
     TProgramProdukcji* wProgramu = nullptr;
 
     // Frees setup matrices, workers, competence groups, workstations, break boxes.
@@ -210,12 +209,6 @@ class TSystemProdukcyjny : public TBazowa {
     // catches it).
     bool TworzenieListyPrzerw(ObslugaObliczen* obsluga);
 
-    // Ownership of break boxes in ListaHPolPZbiorcza. Removal is O(1) per box through a
-    // position index (the removed slot takes the last box, so the order of the collective
-    // list, which nothing reads, is not kept). Boxes not in the list are left alone.
-    THPole* DodajHPoleP(std::unique_ptr<THPole> box);
-    void UsunHPolaP(const std::vector<THPole*>& boxes);
-
     // Model building from the host's input record: operations, variants, additional
     // resources and competence groups, already planned operations (operations into
     // m.Program); `m.System` is this system.
@@ -245,9 +238,6 @@ class TSystemProdukcyjny : public TBazowa {
     };
     mutable IndeksId<TStanowisko> indeksStanowisk_;
     mutable IndeksId<TPracownik> indeksPracownikow_;
-
-    std::unordered_map<const THPole*, size_t> pozycjeHPolP_;  // box -> index in ListaHPolPZbiorcza
-    void PrzebudujPozycjeHPolP();
 };
 
 }  // namespace zorv

@@ -154,7 +154,12 @@ TEST_F(EngineSchedule, BreakBoxesOccupyTheWholeCapacity) {
     THStanowisko* hs = wh->ListaHStanowisk[0].get();
     ASSERT_EQ(hs->ListaHPol.size(), 1u);
     EXPECT_TRUE(hs->ListaHPol[0]->Ustawione);
-    EXPECT_EQ(hs->ListaHPol[0]->wPrzerwy->Id, "B.2");  // the schedule's copy renumbers the break
+    // The schedule reads the model's break and leaves its name alone: schedules may be laid
+    // out on several threads at once.
+    EXPECT_EQ(hs->ListaHPol[0]->wPrzerwy->Id, "B.1");
+    EXPECT_EQ(hs->ListaHPol[0]->ustalonyTRozp, 100);
+    EXPECT_EQ(hs->ListaHPol[0]->tZak, 200);
+    EXPECT_FALSE(hs->ListaHPol[0]->MozliwaZmianaWariantu);
     hs->BudujListeZajetosci();
     const auto& L = hs->Zajetosc.Przedzialy();
     ASSERT_EQ(L.size(), 3u);

@@ -124,12 +124,10 @@ TEST_F(History, BreakBoxesAreCopiedOntoEveryScheduleWorkstation) {
     przerwa->t = 30;
     przerwa->Opis = "przerwa";
     przerwa->wStanowiska = s1;
-    auto wzor = THPole::CreateP(przerwa.get());
-    wzor->SettRozp(100);
-    wzor->tZak = 130;
-    s1->ListaHPolP.push_back(wzor.get());
+    przerwa->tRozp = 100;
+    przerwa->tZak = 130;
+    s1->PrzerwyWgStartu.push_back(przerwa.get());
     s1->ListaPrzerw.push_back(std::move(przerwa));
-    SystemProdukcyjny().ListaHPolPZbiorcza.push_back(std::move(wzor));
 
     m->Zlecenie({pt}, 0, 100);
     auto wh = NowyHarmonogram();

@@ -140,12 +140,9 @@ class PlacementTest : public ::testing::Test {
         auto p = std::make_unique<TPrzerwa>();
         p->wStanowiska = ws;
         p->t = b - a;
-        auto box = THPole::CreateP(p.get());
-        box->SettRozp(a);
-        box->tZak = b;
-        box->Ustawione = true;
-        ws->ListaHPolP.push_back(box.get());
-        SystemProdukcyjny().ListaHPolPZbiorcza.push_back(std::move(box));
+        p->tRozp = a;
+        p->tZak = b;
+        ws->PrzerwyWgStartu.push_back(p.get());
         ws->ListaPrzerw.push_back(std::move(p));
     }
 

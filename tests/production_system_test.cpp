@@ -39,9 +39,7 @@ class ProductionSystemTest : public ::testing::Test {
     };
     static std::vector<Przerwa> Przerwy(const ZASOB& z) {
         std::vector<Przerwa> r;
-        for (const THPole* h : z.ListaHPolP)
-            r.push_back({h->ustalonyTRozp, h->tZak, h->wPrzerwy ? h->wPrzerwy->Id : "?",
-                         h->wPrzerwy ? h->wPrzerwy->Opis : "?"});
+        for (const TPrzerwa* p : z.PrzerwyWgStartu) r.push_back({p->tRozp, p->tZak, p->Id, p->Opis});
         return r;
     }
 };
@@ -417,10 +415,9 @@ TEST_F(ProductionSystemTest, WorkstationWithoutBreaks) {
     TStanowisko* s = sys().DodajStanowisko(nullptr, Kal());
     BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
     EXPECT_TRUE(sys().TworzenieListyPrzerw(&OS()));
-    EXPECT_TRUE(s->ListaHPolP.empty());
+    EXPECT_TRUE(s->PrzerwyWgStartu.empty());
     EXPECT_TRUE(s->ListaPrzerw.empty());
     EXPECT_TRUE(s->ListaOkresowNZbiorcza.empty());
-    EXPECT_TRUE(sys().ListaHPolPZbiorcza.empty());
 }
 
 TEST_F(ProductionSystemTest, CalendarBreakMergedWithOwnPeriod) {
@@ -446,11 +443,7 @@ TEST_F(ProductionSystemTest, CalendarBreakMergedWithOwnPeriod) {
     EXPECT_EQ(p->wStanowiska, s);
     EXPECT_EQ(p->wOkresu, nullptr);
     EXPECT_EQ(p->KolorNaGancie, 0x00AA00u);
-    EXPECT_EQ(p->wHPola, s->ListaHPolP[0]);
-    EXPECT_EQ(s->ListaHPolP[0]->wPrzerwy, p);
-    EXPECT_FALSE(s->ListaHPolP[0]->MozliwaZmianaWariantu);
-    ASSERT_EQ(sys().ListaHPolPZbiorcza.size(), 1u);
-    EXPECT_EQ(sys().ListaHPolPZbiorcza[0].get(), s->ListaHPolP[0]);
+    EXPECT_EQ(s->PrzerwyWgStartu[0], p);
     EXPECT_TRUE(OkresyRosnaceRozlaczne(s->ListaOkresowNZbiorcza));
 }
 
@@ -477,32 +470,16 @@ TEST_F(ProductionSystemTest, BreakIdsRestartPerResourceAndRebuildsDoNotLeak) {
         EXPECT_EQ(Przerwy(*s2), want);
         EXPECT_EQ(Przerwy(*p), want);
         for (const auto& b : p->ListaPrzerw) EXPECT_EQ(b->wStanowiska, nullptr);
-        EXPECT_EQ(sys().ListaHPolPZbiorcza.size(), 9u);
+        EXPECT_EQ(s1->ListaPrzerw.size() + s2->ListaPrzerw.size() + p->ListaPrzerw.size(), 9u);
         EXPECT_EQ(ProgramProdukcji().LiczbaInstancjiPrzerw, 3);
     }
-    // Removing one resource's breaks leaves the others' boxes in place.
+    // Removing one resource's breaks leaves the others' breaks in place.
     s1->Przerwy_UsunWszystkie();
     EXPECT_EQ(ProgramProdukcji().LiczbaInstancjiPrzerw, 0);
-    EXPECT_TRUE(s1->ListaHPolP.empty());
+    EXPECT_TRUE(s1->PrzerwyWgStartu.empty());
     EXPECT_TRUE(s1->ListaPrzerw.empty());
-    ASSERT_EQ(sys().ListaHPolPZbiorcza.size(), 6u);
-    std::set<const THPole*> zbiorcza;
-    for (const auto& h : sys().ListaHPolPZbiorcza) zbiorcza.insert(h.get());
-    for (const THPole* h : s2->ListaHPolP) EXPECT_TRUE(zbiorcza.count(h));
-    for (const THPole* h : p->ListaHPolP) EXPECT_TRUE(zbiorcza.count(h));
-}
-
-TEST_F(ProductionSystemTest, BreakBoxesSurviveForeignChangesToTheCollectiveList) {
-    TKalendarz* k = Kal();
-    k->DodajNowyOkres("", false, 10, 20, k->ListaOkresowNiecykl);
-    k->DodajNowyOkres("", false, 30, 40, k->ListaOkresowNiecykl);
-    TStanowisko* s = sys().DodajStanowisko(nullptr, k);
-    BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
-    sys().TworzenieListyPrzerw(&OS());
-    // Someone reorders the collective list behind the system's back.
-    std::reverse(sys().ListaHPolPZbiorcza.begin(), sys().ListaHPolPZbiorcza.end());
-    s->Przerwy_UsunWszystkie();
-    EXPECT_TRUE(sys().ListaHPolPZbiorcza.empty());
+    EXPECT_EQ(s2->PrzerwyWgStartu.size(), 3u);
+    EXPECT_EQ(p->PrzerwyWgStartu.size(), 3u);
 }
 
 TEST_F(ProductionSystemTest, AddingOneBreak) {
@@ -513,11 +490,9 @@ TEST_F(ProductionSystemTest, AddingOneBreak) {
     EXPECT_EQ(p->t, 15);
     EXPECT_EQ(p->Opis, "opis");
     EXPECT_EQ(p->KolorNaGancie, 0xABCDEFu);
-    ASSERT_NE(p->wHPola, nullptr);
-    EXPECT_EQ(p->wHPola->ustalonyTRozp, 40);
-    EXPECT_EQ(p->wHPola->tZak, 55);
-    EXPECT_EQ(s->ListaHPolP.back(), p->wHPola);
-    EXPECT_EQ(sys().ListaHPolPZbiorcza.back().get(), p->wHPola);
+    EXPECT_EQ(p->tRozp, 40);
+    EXPECT_EQ(p->tZak, 55);
+    EXPECT_EQ(s->PrzerwyWgStartu.back(), p);
     EXPECT_EQ(s->Przerwy_Dodaj(nullptr, 60, 5, "", 0)->Id, "B.2");
 }
 
@@ -527,9 +502,9 @@ TEST_F(ProductionSystemTest, NeverAvailableCalendarGivesOneOpenBreak) {
     TStanowisko* s = sys().DodajStanowisko(nullptr, k);
     BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
     sys().TworzenieListyPrzerw(&OS());
-    ASSERT_EQ(s->ListaHPolP.size(), 1u);
-    EXPECT_EQ(s->ListaHPolP[0]->ustalonyTRozp, 0);
-    EXPECT_EQ(s->ListaHPolP[0]->tZak, MaxInt);
+    ASSERT_EQ(s->PrzerwyWgStartu.size(), 1u);
+    EXPECT_EQ(s->PrzerwyWgStartu[0]->tRozp, 0);
+    EXPECT_EQ(s->PrzerwyWgStartu[0]->tZak, MaxInt);
     EXPECT_EQ(s->ListaPrzerw[0]->t, MaxInt);
 }
 
@@ -537,7 +512,7 @@ TEST_F(ProductionSystemTest, ResourceWithoutCalendarFailsWithoutCrashing) {
     sys().DodajStanowisko(nullptr, Kal());
     TStanowisko* bez = sys().DodajStanowisko(nullptr, nullptr);
     EXPECT_THROW(sys().TworzenieListyPrzerw(&OS()), BladDanych);
-    EXPECT_TRUE(bez->ListaHPolP.empty());
+    EXPECT_TRUE(bez->PrzerwyWgStartu.empty());
     bez->wKalendarza = BazaKalendarzy().ListaKalendarzy[0].get();
     TPracownik* p = sys().DodajPracownika(nullptr, nullptr);
     EXPECT_THROW(sys().TworzenieListyPrzerw(&OS()), std::runtime_error);
@@ -546,16 +521,17 @@ TEST_F(ProductionSystemTest, ResourceWithoutCalendarFailsWithoutCrashing) {
     EXPECT_NE(bez->Opis().find("M2, Nazwa: "), std::string::npos);
 }
 
-TEST_F(ProductionSystemTest, LocalSystemOwnsItsBoxes) {
+TEST_F(ProductionSystemTest, LocalSystemKeepsItsBreaks) {
     TKalendarz* k = Kal();
     k->DodajNowyOkres("", false, 0, 10, k->ListaOkresowNiecykl);
     BazaKalendarzy().TworzenieListyPrzerw(OS().UstawieniaINI, &OS());
     TSystemProdukcyjny lokalny;
     TStanowisko* s = lokalny.DodajStanowisko(nullptr, k);
     EXPECT_TRUE(lokalny.TworzenieListyPrzerw(&OS()));
-    EXPECT_EQ(lokalny.ListaHPolPZbiorcza.size(), 1u);
-    EXPECT_TRUE(sys().ListaHPolPZbiorcza.empty());
-    EXPECT_EQ(s->ListaHPolP.size(), 1u);
+    ASSERT_EQ(s->PrzerwyWgStartu.size(), 1u);
+    // A system without a program leaves its breaks unnamed and the program's counter alone.
+    EXPECT_EQ(s->PrzerwyWgStartu[0]->Id, "");
+    EXPECT_EQ(ProgramProdukcji().LiczbaInstancjiPrzerw, 0);
 }
 
 TEST_F(ProductionSystemTest, ClearingFreesEverything) {
@@ -568,13 +544,12 @@ TEST_F(ProductionSystemTest, ClearingFreesEverything) {
     g->ListaKompetencji.push_back(p->DodajKompetencje(p, g, 1));
     sys().DodajMacierzTpz("m", 2);
     sys().TworzenieListyPrzerw(&OS());
-    EXPECT_EQ(sys().ListaHPolPZbiorcza.size(), 2u);
+    EXPECT_EQ(sys().ListaStanowisk[0]->PrzerwyWgStartu.size() + p->PrzerwyWgStartu.size(), 2u);
     sys().Czyszczenie();
     EXPECT_TRUE(sys().ListaStanowisk.empty());
     EXPECT_TRUE(sys().ListaPracownikow.empty());
     EXPECT_TRUE(sys().ListaGrupKompetencji.empty());
     EXPECT_TRUE(sys().ListaMacierzyTpz.empty());
-    EXPECT_TRUE(sys().ListaHPolPZbiorcza.empty());
     EXPECT_EQ(sys().DodajStanowisko(nullptr, k)->Id, "M1");
 }
 
