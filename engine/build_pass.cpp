@@ -28,6 +28,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "control/controller.h"
+#include "control/globals.h"
 #include "engine/faults.h"
 #include "engine/placement_internal.h"
 #include "knowledge/algorithms.h"
@@ -40,6 +42,7 @@ using namespace placement;
 namespace {
 
 int32_t Teraz() { return TablicaZdarzen().czas_; }
+bool LogWlaczony() { return OS().Log_Rejestracja; }
 
 // Backward placements again of one box whose successor would start before its release.
 constexpr int kPonowneUstawienia = 4;

@@ -10,7 +10,6 @@
 #include <fmt/format.h>
 
 #include "engine/placement_internal.h"
-#include "knowledge/events.h"
 
 namespace zorv {
 
@@ -63,12 +62,12 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
         r.CzasyOK = false;
         return r;
     }
-    O_S& os = OS();
+    const KontekstPlanowania& kp = Kontekst();
     const bool podzielna = Podzielna(op);
     const TZlecenieProd* zp = whpo->wHProcesu->wHZlecenia ? whpo->wHProcesu->wHZlecenia->wZleceniaP : nullptr;
     const int32_t relDate = zp ? zp->RelDate : 0;
     int32_t c = PozostalaPracaHPola(whpo);
-    Log("WHP_DGZ_BWD WstawHPoleWSTECZoGrupyZasobow ");
+    Log(kp, "WHP_DGZ_BWD WstawHPoleWSTECZoGrupyZasobow ");
     int32_t h = maxTZak;
     try {
         for (int n = 0;; ++n) {
@@ -77,7 +76,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                 break;
             }
             int32_t przed = h;
-            if (LogWlaczony()) OS().LogAddTime("WHP_DGZ_B iteracja " + std::to_string(n));
+            if (kp.LogWlaczony()) kp.LogCzas("WHP_DGZ_B iteracja " + std::to_string(n));
             r.CzasyOK = false;
             bool done = false, pierwsza = true;
             bool specjalna = false;
@@ -91,7 +90,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                 c = 0;
                 r.CzasyOK = true;
                 done = specjalna = true;
-                Log("WHPwpDGZ ustawiono: op zaplanowana");
+                Log(kp, "WHPwpDGZ ustawiono: op zaplanowana");
             } else if (OperacjaZerowa(whpo)) {
                 r.TBegin = r.TEnd = przed;
                 if (!test) {
@@ -102,29 +101,29 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                 c = 0;
                 r.CzasyOK = true;
                 done = specjalna = true;
-                Log("WHPo_BWD ustawiono: op zerowa");
+                Log(kp, "WHPo_BWD ustawiono: op zerowa");
             }
             int32_t ddo = przed;
-            if (!specjalna && !os.Stop && !whpo->Ustawione) {
+            if (!specjalna && !kp.Stop() && !whpo->Ustawione) {
                 auto nieUstawione = [&] { return test ? !done : !whpo->Ustawione; };
-                Log("WHPo_BWD /tworzenie listy wybranych Zasobow_i_Grup + BudujListyZajetosci");
+                Log(kp, "WHPo_BWD /tworzenie listy wybranych Zasobow_i_Grup + BudujListyZajetosci");
                 PrzygotujListyWybranychZasobow(whpo);
-                Log("WHPo_BWD /self.BudujListeZajetosci_GrupyStanowisk(whpo)");
+                Log(kp, "WHPo_BWD /self.BudujListeZajetosci_GrupyStanowisk(whpo)");
                 std::optional<THPole_B> ogr = WyznaczNajblizszeOgraniczenieDlaHPolaBackward(whpo, whpo->wHStanowiska, przed, test);
-                Log("WHPo_BWD /WyznaczNajblizszeOgraniczenia DlaHPolaBackward");
-                Log("WHPo_BWD /r2DoMemo");
+                Log(kp, "WHPo_BWD /WyznaczNajblizszeOgraniczenia DlaHPolaBackward");
+                Log(kp, "WHPo_BWD /r2DoMemo");
                 if (!zp || zp->Status != 'b') {
                     PrzydzielHPoleDoHStanowiskBackward(whpo, true, true, false, przed, ogr ? &*ogr : nullptr);
                     // A test changed no resource: only the workstation group's list
                     // depends on the narrowed variants.
                     if (PelnaOdbudowaZajetosci) BudujListyZajetosciWybranychZasobow(whpo);
                     else OdswiezWidokGrupyStanowisk();
-                    Log("WHPo_BWD /BudujListyZajetosciZasobow_i_Grup");
+                    Log(kp, "WHPo_BWD /BudujListyZajetosciZasobow_i_Grup");
                     ogr = WyznaczNajblizszeOgraniczenieDlaHPolaBackward(whpo, whpo->wHStanowiska, przed, test);
-                    Log("WHPo_BWD /2 WyznaczNajblizszeOgraniczenia DlaHPolaBackward");
+                    Log(kp, "WHPo_BWD /2 WyznaczNajblizszeOgraniczenia DlaHPolaBackward");
                 }
                 c = PozostalaPracaHPola(whpo);
-                Log("WHPo_BWD faza 1");
+                Log(kp, "WHPo_BWD faza 1");
                 LimitOgraniczen limitOgr(*this);
                 // Rule 2.2.
                 if (ogr && !podzielna) {
@@ -153,14 +152,14 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                         }
                         ddo = ogr->tRozp;
                         ogr = WyznaczNajblizszeOgraniczenieDlaHPolaBackward(whpo, whpo->wHStanowiska, ddo, test);
-                        if (whpo->Ustawione || done || os.Stop) break;
+                        if (whpo->Ustawione || done || kp.Stop()) break;
                     }
                 }
                 // Rules 2.6 and 2.2.b.
                 if (podzielna && ogr && nieUstawione()) {
                     bool podzialOK = true;
                     int64_t kroki = 0;  // steps over constraints, shared by all passes
-                    while (!os.Stop) {
+                    while (!kp.Stop()) {
                         c = PozostalaPracaHPola(whpo);
                         int64_t tjLeft = MaksymalnyTjWGrupach(whpo);
                         int64_t tpzLeft = Setup(whpo);
@@ -275,7 +274,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                     }
                 }
                 // Rule 2.4: the last attempt.
-                if (!os.Stop && (test ? (!done && !ogr) : !whpo->Ustawione)) {
+                if (!kp.Stop() && (test ? (!done && !ogr) : !whpo->Ustawione)) {
                     ResultOf_whpo_tTrwania res = PrzydzielHPoleDoHStanowiskBackward(whpo, true, false, false, ddo, nullptr);
                     // A resumable operation pauses only over calendar breaks: while its slots
                     // would pause where a resource is busy, it ends before that pause.
@@ -325,8 +324,8 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                 if (!test && r.CzasyOK && op->Resumability && !op->Preemption)
                     if (auto pauza = PauzaOperacji(whpo, false); pauza && pauza->first < przed) {
                         r.CzasyOK = false;
-                        ZdejmijOperacje(whpo, false, TablicaZdarzen().czas_);
-                        if (pauza->first > relDate && pauza->first > 0 && !os.Stop) {
+                        ZdejmijOperacje(whpo, false, kp.Teraz);
+                        if (pauza->first > relDate && pauza->first > 0 && !kp.Stop()) {
                             h = pauza->first;
                             continue;
                         }
@@ -356,7 +355,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
             }
             // 12.
             if (!r.CzasyOK && brakuje && !test) {
-                ZdejmijOperacje(whpo, false, TablicaZdarzen().czas_);
+                ZdejmijOperacje(whpo, false, kp.Teraz);
             }
             // 13.
             bool pozaOknem = r.TBegin < op->CorvaneDataStartMin || r.TBegin > op->CorvaneDataStartMax;
@@ -366,11 +365,11 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
             }
             // 14.
             if (!r.CzasyOK && przed > 0 && h != przed && d != 0 && przed >= d && r.TBegin >= relDate &&
-                przed >= relDate && !os.Stop)
+                przed >= relDate && !kp.Stop())
                 continue;
             // 15.
             if (r.TBegin < relDate || przed < relDate) r.CzasyOK = false;
-            if ((!r.CzasyOK || pozaOknem) && zp && zp->StrategiaHarm == "Backward" && !os.Stop) {
+            if ((!r.CzasyOK || pozaOknem) && zp && zp->StrategiaHarm == "Backward" && !kp.Stop()) {
                 UwagiHarmPoprawnego +=
                     "<br>" + fmt::format("Nie udało się ustalić terminu rozpoczęcia operacji metodą wstecz <op>{} w zadanym "
                                          "przedziale czasu. Data start min:<data>{}, data start max:<data>{}. "
@@ -383,7 +382,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
     } catch (const BladDanych&) {
         // A data error ends this placement: the box is not placed. Internal faults go on
         // to the schedule's handler.
-        Log("--------------------------------------------- błąd (WstawHPoleWsteczDoGrupyZasobow Backward)-----------------------------------");
+        Log(kp, "--------------------------------------------- błąd (WstawHPoleWsteczDoGrupyZasobow Backward)-----------------------------------");
     }
     return r;
 }

@@ -19,7 +19,6 @@
 #include <fmt/format.h>
 
 #include "engine/placement_internal.h"
-#include "knowledge/events.h"
 
 namespace zorv {
 
@@ -28,10 +27,6 @@ using namespace placement;
 namespace {
 
 constexpr int kLimitIteracji = 1000;
-
-int32_t Teraz() { return TablicaZdarzen().czas_; }
-
-// Bound for the loops that walk constraints: intervals of every list they come from.
 
 }  // namespace
 
@@ -93,10 +88,12 @@ int32_t THarm_RS::CzasTrwaniaWydajnosc_wGrupie(THPole* whpo, bool ZTpz, bool w_p
 int64_t THarm_RS::NajwiekszaWydajnosc() {
     if (!najwiekszaWydajnosc_) {
         int64_t m = Currency::FromInt(100).raw;
-        for (const auto& k : BazaKalendarzy().ListaKalendarzy)
-            if (k)
-                for (const auto& o : k->ListaOkresowPozytywnych_Wydajnosci)
-                    if (o) m = std::max(m, o->Wydajnosc.raw);
+        const TBazaKalendarzy* baza = Kontekst().Kalendarze;
+        if (baza)
+            for (const auto& k : baza->ListaKalendarzy)
+                if (k)
+                    for (const auto& o : k->ListaOkresowPozytywnych_Wydajnosci)
+                        if (o) m = std::max(m, o->Wydajnosc.raw);
         najwiekszaWydajnosc_ = m;
     }
     return *najwiekszaWydajnosc_;
@@ -111,7 +108,7 @@ void THarm_RS::ZdejmijOperacje(THPole* whpo, bool wPrzod, int32_t czas) {
 }
 
 const ProfilWydajnosci* THarm_RS::Profil(const TKalendarz* k) {
-    if (!OS().UstawieniaINI.UseCalendars || !k || k->ListaOkresowPozytywnych_Wydajnosci.empty()) return nullptr;
+    if (!Kontekst().UstawieniaINI.UseCalendars || !k || k->ListaOkresowPozytywnych_Wydajnosci.empty()) return nullptr;
     const auto& lista = k->ListaOkresowPozytywnych_Wydajnosci;
     ProfilWydajnosci& p = profile_[k];
     if (p.liczbaOkresow != lista.size() || p.okresy.empty()) {
@@ -216,7 +213,7 @@ int32_t THarm_RS::NajwczesniejszyCiaglyStart(THPole* whpo, int32_t od) {
     for (const TWariantOperacji* w : ListaWybranychWariantow)
         if (w && w->wStanowiska && HStanowiskoByIDStanowiska(w->wStanowiska->Id))
             najkrotszyT = najkrotszyT < 0 ? w->t : std::min<int64_t>(najkrotszyT, w->t);
-    const bool pracownicy = OS().UstawieniaINI.UseHRPlanning && najkrotszyT >= 0;
+    const bool pracownicy = Kontekst().UstawieniaINI.UseHRPlanning && najkrotszyT >= 0;
     // One round: the latest over the groups of the earliest run start of any candidate.
     auto runda = [&](int32_t t) {
         int64_t granica = t;
@@ -287,12 +284,12 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
         r.CzasyOK = false;
         return r;
     }
-    O_S& os = OS();
+    const KontekstPlanowania& kp = Kontekst();
     const bool podzielna = Podzielna(op);
-    const bool cykl = os.UstawieniaINI_MZ.UstalonyCyklRozpOperacji;
+    const bool cykl = kp.UstawieniaINI_MZ.UstalonyCyklRozpOperacji;
     const TZlecenieProd* zp = whpo->wHProcesu->wHZlecenia ? whpo->wHProcesu->wHZlecenia->wZleceniaP : nullptr;
     int32_t c = PozostalaPracaHPola(whpo);
-    Log("WHP_DGZ_FWD WstawHPoleWPrzodDoGrupyZasobow ");
+    Log(kp, "WHP_DGZ_FWD WstawHPoleWPrzodDoGrupyZasobow ");
     std::string tekstUwagi;
     try {
         for (int n = 0;; ++n) {
@@ -300,9 +297,8 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                 r.CzasyOK = false;
                 break;
             }
-            if (LogWlaczony()) OS().LogAddTime("WHPwpDGZ iteracja " + std::to_string(n));
-            os.CoJestTerazWykonywane_szczegoly =
-                "Operacja Id:" + op->Id + ", " + (zp ? zp->Id : std::string());
+            if (kp.LogWlaczony()) kp.LogCzas("WHPwpDGZ iteracja " + std::to_string(n));
+            kp.PostepSzczegoly("Operacja Id:" + op->Id + ", " + (zp ? zp->Id : std::string()));
             r.TBegin = minTRozp;
             r.CzasyOK = true;
             r.opis.clear();
@@ -319,7 +315,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                 r.TBegin = op->CorvaneDataStart;
                 r.TEnd = op->CorvaneDataStop;
                 done = specjalna = true;
-                Log("WHPwpDGZ ustawiono: op. zaplanowaną");
+                Log(kp, "WHPwpDGZ ustawiono: op. zaplanowaną");
             } else if (OperacjaZerowa(whpo)) {
                 r.TBegin = r.TEnd = minTRozp;
                 if (!test) {
@@ -328,9 +324,9 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                     whpo->Ustawione = true;
                 }
                 done = specjalna = true;
-                Log("WHPoFWD ustawiono: op. zerową");
+                Log(kp, "WHPoFWD ustawiono: op. zerową");
             }
-            if (!specjalna && !os.Stop && !whpo->Ustawione) {
+            if (!specjalna && !kp.Stop() && !whpo->Ustawione) {
                 auto nieUstawione = [&] { return test ? !done : !whpo->Ustawione; };
                 // The earliest start from t at which a resumable operation can run without
                 // other work in between (MaxInt-safe: t itself when none is known). The answer
@@ -345,28 +341,28 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                     return std::max(t, ciaglyDo);
                 };
                 // 4.-5. Candidate lists, occupancy, nearest constraint.
-                Log("WHPo_FWD /tworzenie listy wybranych Zasobow_i_Grup + BudujListyZajetosci");
+                Log(kp, "WHPo_FWD /tworzenie listy wybranych Zasobow_i_Grup + BudujListyZajetosci");
                 PrzygotujListyWybranychZasobow(whpo);
-                Log("WHPo_FWD /self.BudujListeZajetosci_GrupyStanowisk(whpo)");
+                Log(kp, "WHPo_FWD /self.BudujListeZajetosci_GrupyStanowisk(whpo)");
                 std::optional<THPole_B> ogr = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, minTRozp);
-                Log("WHPo_FWD /WyznaczNajblizszeOgraniczenia DlaHPolaForward");
-                Log("WHPo_FWD /r2DoMemo");
+                Log(kp, "WHPo_FWD /WyznaczNajblizszeOgraniczenia DlaHPolaForward");
+                Log(kp, "WHPo_FWD /r2DoMemo");
                 // 6. Narrowing by a correcting test assignment.
                 if (!zp || zp->Status != 'b') {
                     PrzydzielHPoleDoHStanowiskForward(whpo, true, true, r.TBegin, ogr ? &*ogr : nullptr);
                     // The correcting call is a test: no resource changed, so the resource
                     // lists built in step 4 are still exact; only the workstation group's
                     // list depends on the narrowed variants.
-                    Log("WHPo_FWD /A_BudujListyZajetosci wybranych Zasobow_i_Grup");
+                    Log(kp, "WHPo_FWD /A_BudujListyZajetosci wybranych Zasobow_i_Grup");
                     if (PelnaOdbudowaZajetosci) BudujListyZajetosciWybranychZasobow(whpo);
                     else OdswiezWidokGrupyStanowisk();
-                    Log("WHPo_FWD /self.BudujListeZajetosci_GrupyStanowisk(whpo)");
+                    Log(kp, "WHPo_FWD /self.BudujListeZajetosci_GrupyStanowisk(whpo)");
                     ogr = WyznaczNajblizszeOgraniczenieDlaHPolaForward(whpo, whpo->wHStanowiska, minTRozp);
-                    Log("WHPo_FWD /2 WyznaczNajblizszeOgraniczenia DlaHPolaForward");
+                    Log(kp, "WHPo_FWD /2 WyznaczNajblizszeOgraniczenia DlaHPolaForward");
                 }
                 LimitOgraniczen limitOgr(*this);
                 // 7. Phase 1.
-                Log("WHPo_FWD faza 1");
+                Log(kp, "WHPo_FWD faza 1");
                 int32_t od2 = minTRozp;
                 int64_t b = 0;
                 if (nieUstawione()) {
@@ -404,12 +400,12 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                             // start at or before it: go to where they end at once. (The
                             // bound on steps is never reached here: od2 grows with each
                             // step to the end of an interval.)
-                            if (ogr && ogr->tRozp <= od2 && !whpo->Ustawione && !done && !os.Stop)
+                            if (ogr && ogr->tRozp <= od2 && !whpo->Ustawione && !done && !kp.Stop())
                                 if (std::optional<int32_t> t = szukacz->KoniecBlokadForward(od2)) {
                                     od2 = *t;
                                     ogr = szukacz->Forward(od2);
                                 }
-                            if (whpo->Ustawione || done || !ogr || os.Stop) break;
+                            if (whpo->Ustawione || done || !ogr || kp.Stop()) break;
                         }
                     } else if (!ogr) {
                         // Rule 1.1 (a resumable operation first moves past pauses, as in rule 1.7).
@@ -486,7 +482,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                         // A resumable operation whose slots before the constraint
                                         // would pause where no break is: it does not fit here.
                                         podzialOK = false;
-                                        Log(" 1.5. warunki podziału operacji nie zostały spełnione");
+                                        Log(kp, " 1.5. warunki podziału operacji nie zostały spełnione");
                                     } else if (cos && c1 < 1) {
                                         // Rule 1.6: the rest fits before the constraint.
                                         r.TEnd = CzasTrwaniaWydajnosc_wGrupie(whpo, false, true, od2, ogr->tRozp, c, 0);
@@ -528,10 +524,10 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                         }
                                     } else if (cos) {
                                         podzialOK = false;
-                                        Log(" 1.5. warunki podziału operacji nie zostały spełnione");
+                                        Log(kp, " 1.5. warunki podziału operacji nie zostały spełnione");
                                     } else {
                                         pierwsza = true;
-                                        Log(" Pierwsza część operacji: anulowane");
+                                        Log(kp, " Pierwsza część operacji: anulowane");
                                     }
                                 }
                             }
@@ -578,7 +574,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                     }
                 }
                 // 9. Phase 2: at the end of the resource lists.
-                Log("WHPo_FWD faza 2");
+                Log(kp, "WHPo_FWD faza 2");
                 if (!podzielna && nieUstawione()) {
                     // Rule 1.3.1.
                     r.TBegin = (int64_t(od2) + Setup(whpo) < minTRozp) ? SatAdd(minTRozp, Setup(whpo)) : od2;
@@ -638,7 +634,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                 if (r.TEnd < minTZak) {
                     r.CzasyOK = false;
                     if (!test) {
-                        ZdejmijOperacje(whpo, true, Teraz());
+                        ZdejmijOperacje(whpo, true, kp.Teraz);
                     }
                     minTRozp = SatAdd(minTRozp, int64_t(minTZak) - r.TEnd);
                     przesuniecie = true;
@@ -648,7 +644,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                     // operation is taken off and placed again from the end of that pause.
                     if (auto pauza = PauzaOperacji(whpo, true); pauza && pauza->second > minTRozp) {
                         r.CzasyOK = false;
-                        ZdejmijOperacje(whpo, true, Teraz());
+                        ZdejmijOperacje(whpo, true, kp.Teraz);
                         minTRozp = pauza->second;
                         przesuniecie = true;
                     }
@@ -659,16 +655,16 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
             // 13. End of the repetition.
             if (r.CzasyOK) break;
             if (zatrzymac) {
-                os.Stop = true;
+                kp.Zatrzymaj();
                 break;
             }
-            if (os.Stop) break;
+            if (kp.Stop()) break;
             if (!przesuniecie || !udane || minTRozp >= MaxInt) break;  // no progress possible
         }
     } catch (const BladDanych&) {
         // A data error ends this placement: the box is not placed. Internal faults go on
         // to the schedule's handler.
-        Log("--------------------------------------------- błąd (WstawHPoleWPrzodDoGrupyZasobow Forward)-----------------------------------");
+        Log(kp, "--------------------------------------------- błąd (WstawHPoleWPrzodDoGrupyZasobow Forward)-----------------------------------");
     }
     return r;
 }

@@ -9,8 +9,6 @@
 #include <utility>
 #include <vector>
 
-#include "control/controller.h"
-#include "control/globals.h"
 #include "engine/coverage.h"
 #include "engine/faults.h"
 #include "engine/harm.h"
@@ -106,10 +104,17 @@ inline void ZapiszUstawienie(THPole* b, const ResultOf_whpo_tTrwania& rc, int32_
     b->Ustawione = true;
 }
 
-// Run-log helpers: nothing is built while the log is off.
-inline bool LogWlaczony() { return OS().Log_Rejestracja; }
-inline void Log(const char* s) {
-    if (LogWlaczony()) OS().LogAddTime(s);
+// A stamped run-log line; the text is not even made into a string while the log is off.
+inline void Log(const KontekstPlanowania& k, const char* s) {
+    if (k.LogWlaczony()) k.LogCzas(s);
+}
+
+// The context of the schedule a resource or a box belongs to. A resource or box made
+// outside any schedule reads the context a schedule without one of its own reads.
+inline const KontekstPlanowania& KontekstDla(const THarm_RS* wh) {
+    if (wh) return wh->Kontekst();
+    static const THarm_RS bezKontekstu;
+    return bezKontekstu.Kontekst();
 }
 
 }  // namespace zorv::placement

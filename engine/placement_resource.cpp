@@ -27,12 +27,17 @@
 
 namespace zorv {
 
+// The library's pseudo-random generator (uniform in 0 .. n-1), seeded when the library
+// starts: the random order of candidate workstations draws from it.
+int Random(int n);
+
 using namespace placement;
 
 namespace {
 
 struct Ctx {
     THarm_RS* wh = nullptr;
+    const KontekstPlanowania* k = nullptr;  // the schedule's context
     THPole* whpo = nullptr;
     const TOperacjaTech* op = nullptr;
     TMapaTerminow* mapa = nullptr;
@@ -123,8 +128,8 @@ void PrzeliczNadwyzki(Ctx& c) {
             if (g->Zalezna != (etap == 0)) continue;
             g->WyznaczZbiorczaListePokryciaTerminow(c.od, c.ddo);
             g->WyznaczNadwyzkePonadWymaganaPojemnosc();
-            if (g->Nadwyzka < 0 && LogWlaczony())
-                OS().LogAddText(std::string(g->Zalezna
+            if (g->Nadwyzka < 0 && c.k->LogWlaczony())
+                c.k->LogTekst(std::string(g->Zalezna
                                                 ? " !!!!!  Nie uda się zaplanować operacji w tej grupie zależnej (Nadwyzka < 0) = "
                                                 : " !!!!!  Nie uda się zaplanować operacji w tej grupie niezależnej (Nadwyzka < 0) = ") +
                                 fmt::format("{}", static_cast<double>(g->Nadwyzka)));
@@ -148,7 +153,7 @@ bool UsunPusteZasoby(Ctx& c) {
 
 // Order of the candidate resources of a group.
 void PriorytetZasobuKtoryByl(Ctx& c, TPTGrupy* g) {
-    int opcja = OS().UstawieniaINI.OpcjaPriorytetuZasobuKtoryByl;
+    int opcja = c.k->UstawieniaINI.OpcjaPriorytetuZasobuKtoryByl;
     if (opcja == 1 || opcja == 2) {
         std::vector<THPole*> sasiedzi = c.fwd ? c.wh->ListaHPolPoprzednich(c.whpo) : c.wh->ListaHPolNastepnych(c.whpo);
         // A resource carrying an operation box of the same order operation (option 1) or
@@ -185,12 +190,12 @@ const ListaZajetosci* ListaTylkoPrzerw(const Ctx& c, const TPTZasobu* z) {
 }
 
 void UporzadkujStanowiska(Ctx& c, TPTGrupy* g) {
-    const auto& u = OS().UstawieniaINI;
+    const auto& u = c.k->UstawieniaINI;
     int sposob = u.SposobWyboruWariantuOperacji;
     if (sposob == 1 || sposob == 2) {
         for (auto& z : g->ListaPTZasobow) {
             z->ObliczWskaznik1(SatAdd(z->t_doZrobienia, z->tpz_doZrobienia), c.fwd, ListaTylkoPrzerw(c, z.get()));
-            z->ObliczWskaznik3(u.WyborWariantow_Normalizacja);
+            z->ObliczWskaznik3(u);
         }
         PriorytetZasobuKtoryByl(c, g);
     }
@@ -320,7 +325,7 @@ ResultOf_whpo_tTrwania CzasNaZasobie(const Ctx& c, const TPTZasobu* z, bool wPrz
 // FWD_Obliczanie Konca Tpz: lays the setup of every group into [od, ddo) as early as
 // possible; returns the common end of setup.
 int32_t PrzydzialTpzForward(Ctx& c) {
-    const bool setupy = OS().UstawieniaINI.UseSetupTimes;
+    const bool setupy = c.k->UstawieniaINI.UseSetupTimes;
     bool jakas = false;
     for (auto& g : c.mapa->ListaPTGrup) {
         if (g->maxTpz < 1) {
@@ -337,7 +342,7 @@ int32_t PrzydzialTpzForward(Ctx& c) {
     const int64_t limit = LimitPowtorzen(c);
     int64_t n = 0;
     while (SaNieOK(c)) {
-        if (++n > limit || OS().Stop) {
+        if (++n > limit || c.k->Stop()) {
             c.OK = false;
             break;
         }
@@ -486,7 +491,7 @@ int32_t PrzydzialTjForward(Ctx& c, int32_t odP) {
             TPTGrupy* gp = c.mapa->ListaPTGrup[pass - 1].get();
             ParametryGrupy P = Parametry(gp, c.op);
             if (P.Lmin < P.Lmax) {
-                if (LogWlaczony()) OS().LogAddText(fmt::format("Pass wptgPass: {}, Lmin={} Lmax={} ", pass, P.Lmin, P.Lmax));
+                if (c.k->LogWlaczony()) c.k->LogTekst(fmt::format("Pass wptgPass: {}, Lmin={} Lmax={} ", pass, P.Lmin, P.Lmax));
                 gp->OK = false;
                 PrzywrocZKopii(gp);
                 c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(gp);
@@ -494,7 +499,7 @@ int32_t PrzydzialTjForward(Ctx& c, int32_t odP) {
         }
         int64_t n = 0;
         while (SaNieOK(c) && c.OK) {
-            if (++n > limit || OS().Stop) {
+            if (++n > limit || c.k->Stop()) {
                 c.OK = false;
                 break;
             }
@@ -609,7 +614,7 @@ int32_t PrzydzialTjForward(Ctx& c, int32_t odP) {
                 g->OK = true;
             }
         }
-        if (przycinane) Log("PrzycinanePrzezGrupeWiodaca");
+        if (przycinane) Log(*c.k, "PrzycinanePrzezGrupeWiodaca");
     }
     return WybierzTjZuzyty(c, lider != nullptr, przycinane);
 }
@@ -669,7 +674,7 @@ int32_t PrzydzialTjBackward(Ctx& c, int32_t& poczatekTj, bool& wszystkoPrzydziel
         }
         int64_t n = 0;
         while (SaNieOK(c) && c.OK) {
-            if (++n > limit || OS().Stop) {
+            if (++n > limit || c.k->Stop()) {
                 c.OK = false;
                 break;
             }
@@ -792,7 +797,7 @@ int32_t PrzydzialTjBackward(Ctx& c, int32_t& poczatekTj, bool& wszystkoPrzydziel
                 g->OK = true;
             }
         }
-        if (przycinane) Log("PrzycinanePrzezGrupeWiodaca");
+        if (przycinane) Log(*c.k, "PrzycinanePrzezGrupeWiodaca");
         poczatekTj = granica;
     } else {
         poczatekTj = maxStart;
@@ -829,7 +834,7 @@ int32_t PrzydzialTpzBackward(Ctx& c, int32_t poczatekTj) {
     const int64_t limit = LimitPowtorzen(c);
     int64_t n = 0;
     while (SaNieOK(c)) {
-        if (++n > limit || OS().Stop) {
+        if (++n > limit || c.k->Stop()) {
             c.OK = false;
             break;
         }
@@ -981,12 +986,14 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
     c.fwd = fwd;
     c.od = od;
     c.ddo = ddo;
+    c.k = &wh->Kontekst();
     wh->MapaTerminow = std::make_unique<TMapaTerminow>();
     c.mapa = wh->MapaTerminow.get();
-    const auto& ust = OS().UstawieniaINI;
+    c.mapa->Bufor = &wh->Bufory().scalanie;
+    const auto& ust = c.k->UstawieniaINI;
     const char* F = fwd ? "PHPdHS_F" : "PHPdHS_B";
-    if (LogWlaczony())
-        OS().LogAddTime(fmt::format("____{} - początek od: {}, ddo: {}, KorygujListeWybranychWariantow: {}", F, od, ddo,
+    if (c.k->LogWlaczony())
+        c.k->LogCzas(fmt::format("____{} - początek od: {}, ddo: {}, KorygujListeWybranychWariantow: {}", F, od, ddo,
                                     koryguj ? "true" : "false"));
     if (!whpo || !c.op || !whpo->wHProcesu) {
         wynik.OK = false;
@@ -1028,7 +1035,7 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
 
     // Competence groups.
     if (c.OK && ust.UseHRPlanning && !wh->ListaWybranychKompetencji.empty()) {
-        Log(fwd ? "PHPdHS_F - /wyznaczanie grupy stanowisk" : "PHPdHS_B - /wyznaczanie grupy stanowisk");
+        Log(*c.k, fwd ? "PHPdHS_F - /wyznaczanie grupy stanowisk" : "PHPdHS_B - /wyznaczanie grupy stanowisk");
         std::vector<TKompetencja*> kompetencje = wh->ListaWybranychKompetencji;
         int64_t maxTWariantow = 0;
         for (const TWariantOperacji* w : wh->ListaWybranychWariantow)
@@ -1066,7 +1073,7 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
 
     // Dependent groups.
     if (c.OK) {
-        Log(fwd ? "PHPdHS_F - /tworzenie grup zasobów dodatkowych" : "PHPdHS_B - /tworzenie grup zasobów dodatkowych");
+        Log(*c.k, fwd ? "PHPdHS_F - /tworzenie grup zasobów dodatkowych" : "PHPdHS_B - /tworzenie grup zasobów dodatkowych");
         std::vector<TPTGrupy*> zalezne;
         for (auto& g : c.mapa->ListaPTGrup)
             if (g->Zalezna) zalezne.push_back(g.get());
@@ -1129,7 +1136,7 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
                                       : m;
             }
         }
-        Log(fwd ? "PHPdHS_F - /działania grupa A " : "PHPdHS_B - /działania grupa A ");
+        Log(*c.k, fwd ? "PHPdHS_F - /działania grupa A " : "PHPdHS_B - /działania grupa A ");
     }
 
     // The one-resource rule for Lmax 1.
@@ -1145,7 +1152,7 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
             size_t zostaje = std::min<size_t>(static_cast<size_t>(P.Lmax), g->ListaPTZasobow.size());
             while (g->ListaPTZasobow.size() > zostaje) {
                 TPTZasobu* z = g->ListaPTZasobow.back().get();
-                if (LogWlaczony()) OS().LogAddText(", usuwanie nadmiarowego wptz ze względu na LMax: " + z->IdZasobu);
+                if (c.k->LogWlaczony()) c.k->LogTekst(", usuwanie nadmiarowego wptz ze względu na LMax: " + z->IdZasobu);
                 UsunZasob(c, z);
             }
             for (auto& z : g->ListaPTZasobow) {
@@ -1165,7 +1172,7 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
         for (const auto& z : g->ListaPTZasobow) m = std::max(m, z->tpz_doZrobienia);
         g->maxTpz = m;
     }
-    Log(fwd ? "PHPdHS_F - /usuwanie zasobów nadmiarowych dla Lmax " : "PHPdHS_B - /usuwanie zasobów nadmiarowych dla Lmax ");
+    Log(*c.k, fwd ? "PHPdHS_F - /usuwanie zasobów nadmiarowych dla Lmax " : "PHPdHS_B - /usuwanie zasobów nadmiarowych dla Lmax ");
 
     // Setup and processing.
     int32_t tjWynik = 0;
@@ -1183,8 +1190,8 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
             for (auto& g : c.mapa->ListaPTGrup) g->KoniecOp = MaxInt;
         }
         c.mapa->UsunPTRezerwacjeTerminow(false);
-        if (LogWlaczony())
-            OS().LogAddText(std::string(fwd ? "PHPdHS_F - /obliczanie końca operacji " : "PHPdHS_B - /obliczanie początku operacji i początku tpz ") +
+        if (c.k->LogWlaczony())
+            c.k->LogTekst(std::string(fwd ? "PHPdHS_F - /obliczanie końca operacji " : "PHPdHS_B - /obliczanie początku operacji i początku tpz ") +
                             "------------------------------------------------------------");
     }
 
@@ -1202,18 +1209,18 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
             for (auto& z : g->ListaPTZasobow)
                 if (z->ListaPokryciaTerminow.empty()) puste.push_back(z.get());
             for (TPTZasobu* z : puste) {
-                if (LogWlaczony()) OS().LogAddText(", usuwanie wptz (3): " + z->IdZasobu);
+                if (c.k->LogWlaczony()) c.k->LogTekst(", usuwanie wptz (3): " + z->IdZasobu);
                 UsunZasob(c, z);
             }
         }
         PrzeliczListyIMape(c, 0, MaxInt);
-        Log(fwd ? "PHPdHS_F - /rezerwacja terminów do Lmax " : "PHPdHS_B - /rezerwacja terminów do Lmax ");
+        Log(*c.k, fwd ? "PHPdHS_F - /rezerwacja terminów do Lmax " : "PHPdHS_B - /rezerwacja terminów do Lmax ");
     }
 
     // The capacity guard (see the file comment).
     if (c.OK && !PojemnoscWystarcza(c)) {
         c.OK = false;
-        Log("PHPdHS - przekroczenie pojemności zasobu: przydział odrzucony");
+        Log(*c.k, "PHPdHS - przekroczenie pojemności zasobu: przydział odrzucony");
     }
 
     // Reading back. It runs first without writing anything; the final OK test comes
@@ -1371,7 +1378,7 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
         whpo->PozWstaw = 188;
         whpo->PozOdniesienia = fwd ? "rozdział na zasoby FWD" : "rozdział na zasoby BWD";
         whpo->Ustawione = true;
-        Log(fwd ? "PHPdHS_F - przydział i końcówka ok" : "PHPdHS_B - przydział i końcówka ok");
+        Log(*c.k, fwd ? "PHPdHS_F - przydział i końcówka ok" : "PHPdHS_B - przydział i końcówka ok");
     }
     if (!c.OK) {
         wynik.OK = false;
@@ -1402,7 +1409,7 @@ ResultOf_whpo_tTrwania THarm_RS::PrzydzielHPoleDoHStanowiskForward(THPole* whpo,
         return Przydziel(this, whpo, test, KorygujListeWybranychWariantow, true, od, ddo);
     } catch (const BladDanych&) {
         // A data error is a failed allocation; internal faults go on to the schedule's handler.
-        placement::Log("--------------------------------------------- błąd ----------PHPdHsF-------------------------");
+        Log(Kontekst(), "--------------------------------------------- błąd ----------PHPdHsF-------------------------");
         MapaTerminow.reset();
         ResultOf_whpo_tTrwania r;
         r.OK = false;
@@ -1420,7 +1427,7 @@ ResultOf_whpo_tTrwania THarm_RS::PrzydzielHPoleDoHStanowiskBackward(THPole* whpo
         return Przydziel(this, whpo, test, KorygujListeWybranychWariantow, false, od, ddo);
     } catch (const BladDanych&) {
         // A data error is a failed allocation; internal faults go on to the schedule's handler.
-        placement::Log("--------------------------------------------- błąd ----------PHPdHsB-------------------------");
+        Log(Kontekst(), "--------------------------------------------- błąd ----------PHPdHsB-------------------------");
         MapaTerminow.reset();
         ResultOf_whpo_tTrwania r;
         r.OK = false;

@@ -57,6 +57,12 @@ struct KontekstPlanowania {
     void LogCzas(const std::string& s) const {
         if (LogWlaczony()) Obsluga->LogCzas(s);
     }
+    void Zatrzymaj() const {
+        if (Obsluga) Obsluga->Zatrzymaj();
+    }
+    void PostepSzczegoly(const std::string& co) const {
+        if (Obsluga) Obsluga->PostepSzczegoly(co);
+    }
 };
 
 }  // namespace zorv
