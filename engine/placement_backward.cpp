@@ -144,7 +144,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                                     whpo->SettRozp(r.TBegin);
                                     whpo->tZak = rc.koniec;
                                     whpo->tjZuzyty = rc.tjZuzyty;
-                                    whpo->PozWstaw = 22;
+                                    whpo->PozWstaw = pozycja_wstawienia::WsteczZaOgraniczeniem;
                                     whpo->PozOdniesienia = "2.2. po whpoB_ogr <> nil";
                                     whpo->Ustawione = true;
                                 }
@@ -209,7 +209,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                                         } else {
                                             ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskBackward(whpo, false, false, false, ddo, &*ogr);
                                             if (rc.OK) {
-                                                ZapiszUstawienie(whpo, rc, 231, "2.3.b przed ograniczeniem, w całości lub końcówka, backward");
+                                                ZapiszUstawienie(whpo, rc, pozycja_wstawienia::WsteczResztaZaOgraniczeniem, "2.3.b przed ograniczeniem, w całości lub końcówka, backward");
                                                 c = SatSub(c, PracaPrzydzielona(res));
                                             } else {
                                                 podzialOK = false;
@@ -222,7 +222,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                                         if (!test) {
                                             THPole* nowe = PodzielHPole2(whpo, 0, 0, Clamp32(tjLeft), Clamp32(tpzLeft), tpzZ, tjZ, false);
                                             if (nowe) {
-                                                nowe->PozWstaw = 221;
+                                                nowe->PozWstaw = pozycja_wstawienia::WsteczCzescZaOgraniczeniem;
                                                 nowe->PozOdniesienia = "2.2.b  za ost., podzielna, przycięta, backward";
                                                 ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskBackward(nowe, false, false, false, ddo, &*ogr);
                                                 nowe->SettRozp(rc.PoczatekTpz);
@@ -230,7 +230,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                                                 nowe->tjZuzyty = rc.tjZuzyty;
                                                 nowe->tpzZuzyty = rc.tpzZuzyty;
                                                 nowe->wHStanowiska = whpo->wHStanowiska;
-                                                nowe->PozWstaw = 221;
+                                                nowe->PozWstaw = pozycja_wstawienia::WsteczCzescZaOgraniczeniem;
                                                 nowe->PozOdniesienia = "2.2.b  za ost., podzielna, przycięta, backward";
                                                 nowe->Ustawione = rc.OK;
                                                 if (!rc.OK) podzialOK = false;
@@ -302,7 +302,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                         } else {
                             ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskBackward(whpo, false, false, false, ddo, nullptr);
                             if (rc.OK) {
-                                ZapiszUstawienie(whpo, rc, 24, "2.4. pierwsze. whpoB_ogr = nil");
+                                ZapiszUstawienie(whpo, rc, pozycja_wstawienia::WsteczBezOgraniczenia, "2.4. pierwsze. whpoB_ogr = nil");
                             }
                         }
                     }

@@ -384,7 +384,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                         if (rc.OK) {
                                             whpo->SettRozp(r.TBegin);
                                             whpo->tZak = r.TEnd;
-                                            whpo->PozWstaw = 12;
+                                            whpo->PozWstaw = pozycja_wstawienia::PrzedOgraniczeniemNiepodzielna;
                                             whpo->PozOdniesienia = r.opis;
                                             whpo->Ustawione = true;
                                         } else {
@@ -491,7 +491,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                         if (!test) {
                                             ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(whpo, false, false, od2, &*ogr);
                                             if (rc.OK) {
-                                                ZapiszUstawienie(whpo, rc, 16, r.opis);
+                                                ZapiszUstawienie(whpo, rc, pozycja_wstawienia::ResztaPrzedOgraniczeniem, r.opis);
                                                 c = SatSub(c, PracaPrzydzielona(res));
                                             } else {
                                                 done = false;
@@ -508,7 +508,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                             if (nowe) {
                                                 nowe->tjZuzyty = whpo->tjZuzyty;
                                                 nowe->tpzZuzyty = whpo->tpzZuzyty;
-                                                nowe->PozWstaw = 15;
+                                                nowe->PozWstaw = pozycja_wstawienia::CzescPrzedOgraniczeniem;
                                                 nowe->PozOdniesienia = r.opis;
                                                 ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(nowe, false, false, od2, &*ogr);
                                                 nowe->SettRozp(rc.PoczatekTpz);
@@ -516,7 +516,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                                                 nowe->tjZuzyty = rc.tjZuzyty;
                                                 nowe->tpzZuzyty = rc.tpzZuzyty;
                                                 nowe->wHStanowiska = whpo->wHStanowiska;
-                                                nowe->PozWstaw = 15;
+                                                nowe->PozWstaw = pozycja_wstawienia::CzescPrzedOgraniczeniem;
                                                 nowe->PozOdniesienia = r.opis;
                                                 nowe->Ustawione = rc.OK;
                                                 if (!rc.OK) podzialOK = false;
@@ -588,7 +588,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                         if (!test) {
                             ResultOf_whpo_tTrwania rc = PrzydzielHPoleDoHStanowiskForward(whpo, false, false, r.TBegin, nullptr);
                             if (rc.OK) {
-                                ZapiszUstawienie(whpo, rc, 13, r.opis);
+                                ZapiszUstawienie(whpo, rc, pozycja_wstawienia::NaKoncuNiepodzielna, r.opis);
                                 c = SatSub(c, PracaPrzydzielona(rc));
                             } else {
                                 done = false;
@@ -611,7 +611,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWPrzodDoGrupyZasobow(THPole* whpo, bool test, in
                             whpo->tZak = rc.koniec;
                             whpo->tjZuzyty = rc.tjZuzyty;
                             whpo->tpzZuzyty = rc.tpzZuzyty;
-                            whpo->PozWstaw = 17;
+                            whpo->PozWstaw = pozycja_wstawienia::NaKoncuPodzielna;
                             whpo->PozOdniesienia = "1.7. na koniec, pmtn/resum, minTRozp:" + std::to_string(minTRozp) +
                                                    ", whpoBP.tZak: " + std::to_string(od2) + ", b: " + std::to_string(b);
                             whpo->Ustawione = true;

@@ -12,6 +12,7 @@
 #include "engine/coverage.h"
 #include "engine/faults.h"
 #include "engine/harm.h"
+#include "engine/insert_positions.h"
 #include "engine/resources.h"
 #include "model/calendars.h"
 #include "model/production_program.h"

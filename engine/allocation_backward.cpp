@@ -1,0 +1,311 @@
+// Resource-level allocation, stage 2 backwards: the processing of every group as late as
+// possible before the end bound, then the setup as late as possible before the
+// processing.
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/allocation_internal.h"
+
+namespace zorv::placement {
+
+// ------------------------------------------------------------------ processing backwards
+
+namespace {
+
+// Trimming by the leading group backwards: the processing slots before the bound are
+// cut away as UsunTerminyPrzedOd cuts them (a slot straddling the bound keeps the share
+// of its work after it). The free slots before the bound stay: the setup allocation
+// that follows lays the setup there, and removing them (as UsunTerminyPrzedOd would)
+// would leave no room for the setup of any operation that has a leading group.
+void UsunTerminyTjPrzedOd(TPTGrupy* g, int32_t od) {
+    for (auto& z : g->ListaPTZasobow) {
+        ListaTerminow r;
+        for (auto t : z->ListaPokryciaTerminow) {
+            if (t.Typ == 1) {
+                if (t.Tzak <= od) continue;
+                if (t.Trozp < od) {
+                    int64_t len = t.Dlugosc();
+                    t.tjZuzyty = len > 0 ? Clamp32(RoundHalfEven(double(int64_t(t.Tzak) - od) * t.tjZuzyty / double(len))) : 0;
+                    t.Trozp = od;
+                }
+            }
+            r.push_back(t);
+        }
+        z->ListaPokryciaTerminow.swap(r);
+    }
+}
+
+}  // namespace
+
+// Obliczanie początku operacji: lays the processing of every group into [od, ddo) as
+// late as possible; returns the processing allocated and the processing start.
+int32_t PrzydzialTjBackward(StanPrzydzialu& c, int32_t& poczatekTj, bool& wszystkoPrzydzielone) {
+    TPTGrupy* lider = GrupaWiodaca(c);
+    for (auto& g : c.mapa->ListaPTGrup) {
+        if (g->maxT < 1) {
+            g->OK = true;
+        } else {
+            g->OK = false;
+            g->PoczatekOp = 0;
+            ResetujWolne(g.get());
+        }
+    }
+    c.mapa->TworzenieKopiiListPokryciaTerminow(false);
+    std::vector<std::pair<TPTGrupy*, int64_t>> pozostalo;
+    const int64_t limit = LimitPowtorzen(c);
+    const size_t liczbaGrup = c.mapa->ListaPTGrup.size();
+    int32_t maxStart = 0;
+    for (size_t pass = 0; pass <= liczbaGrup && c.OK; ++pass) {
+        if (pass >= 1 && pass - 1 < c.mapa->ListaPTGrup.size()) {
+            TPTGrupy* gp = c.mapa->ListaPTGrup[pass - 1].get();
+            ParametryGrupy P = Parametry(gp, c.op);
+            if (P.Lmin < P.Lmax) {
+                gp->OK = false;
+                PrzywrocZKopii(gp);
+                c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(gp);
+            }
+        }
+        int64_t n = 0;
+        while (SaNieOK(c) && c.OK) {
+            if (++n > limit || c.k->Stop()) {
+                c.OK = false;
+                break;
+            }
+            c.mapa->WyznaczZbiorczaMapePokryciaTerminowWGrupachNOK();
+            if (pass == 0) c.mapa->TworzenieKopiiListPokryciaTerminow(true);
+            maxStart = 0;
+            c.mapa->UsunPTRezerwacjeTerminow(true);
+            ListaTerminow nieudane;
+            for (TPTGrupy* g : GrupyNieOK(c)) {
+                g->tj_BiezacyZuzyty = 0;
+                ParametryGrupy P = Parametry(g, c.op);
+                int32_t f = std::min<int32_t>(P.Lmax, static_cast<int32_t>(g->ListaPTZasobow.size()));
+                int64_t F = g->maxT;
+                ListaBazowa(c, g, c.od, c.ddo);
+                g->PoczatekOp = g->PoczatekTpz = c.ddo;
+                bool pracaByla = false;
+                for (auto& z : g->ListaPTZasobow) z->tj_ZuzytyTemp = 0;
+                for (size_t wi = g->ListaPokryciaTerminow.size(); wi-- > 0;) {
+                    if (!(F > 0 && g->PoczatekOp >= maxStart && nieudane.empty())) break;
+                    {
+                        const TTermin& W0 = g->ListaPokryciaTerminow[wi];
+                        if (!(W0.Trozp < c.ddo && W0.Tzak > c.od) || W0.Trozp >= W0.Tzak) continue;
+                    }
+                    int32_t wA = g->ListaPokryciaTerminow[wi].Trozp;
+                    const int32_t wB = g->ListaPokryciaTerminow[wi].Tzak;
+                    int64_t r = 0;
+                    int32_t G = 0;
+                    int32_t ciecieW = wA;  // where W is cut (its earlier part is visited next)
+                    for (auto& zp : g->ListaPTZasobow) {
+                        TPTZasobu* z = zp.get();
+                        int64_t B;
+                        if (!P.WydajnoscAuto) {
+                            B = std::min<int64_t>(F, int64_t(z->t_doZrobienia) - z->tj_ZuzytyTemp);
+                        } else {
+                            int64_t dzielnik = pass == 0 ? P.Lmin : g->ListaPokryciaTerminow[wi].Pojemnosc;
+                            B = dzielnik > 0 ? (F + dzielnik - 1) / dzielnik : F;
+                            B = std::max<int64_t>(B, 1);
+                        }
+                        if (z->wHStanowiska) UstawWariant(c.whpo, WariantStanowiska(c, z->wHStanowiska));
+                        auto& l = z->ListaPokryciaTerminow;
+                        PodzielTerminyWgAB(l, wA, wB);
+                        int64_t q = 0;
+                        int32_t jednostkiZ = 0;
+                        for (size_t si = l.size(); si-- > 0;) {
+                            if (l[si].Tzak <= wA) break;
+                            if (l[si].Trozp >= wB || l[si].Poj_Wolna <= 0) continue;
+                            if (P.WydajnoscAuto) B = std::min<int64_t>(B, F - r);
+                            if (q >= B) break;
+                            int32_t a = std::max(l[si].Trozp, wA), b = std::min(l[si].Tzak, wB);
+                            int32_t praca = Clamp32(B - q);
+                            ResultOf_whpo_tTrwania res = CzasNaZasobie(c, z, false, praca, a, b);
+                            if (res.tjZuzyty > B - q) res.tjZuzyty = praca;
+                            if (!pracaByla) g->PoczatekOp = b;  // before any work: end of the overlap
+                            if (res.poczatekTj > l[si].Trozp && res.tjZuzyty > 0) {
+                                si = PodzielTerminZListyWPunkcie(l, si, res.poczatekTj);  // right part
+                                ciecieW = std::max(ciecieW, res.poczatekTj);
+                            }
+                            TTermin& S = l[si];
+                            S.Typ = 1;
+                            S.tjZuzyty = res.tjZuzyty;
+                            z->tj_ZuzytyTemp = SatAdd(z->tj_ZuzytyTemp, res.tjZuzyty);
+                            q += res.tjZuzyty;
+                            if (res.tjZuzyty > 0) pracaByla = true;
+                            g->PoczatekOp = std::min(g->PoczatekOp, res.poczatekTj);
+                            g->PoczatekTpz = g->PoczatekOp;
+                            int32_t jedn = std::min(S.Poj_Wolna, P.Lmin);
+                            jednostkiZ = std::max(jednostkiZ, jedn);
+                            Zarezerwuj(g, z, S, g->ListaPokryciaTerminow[wi], jedn, true);
+                            if (q >= B) break;
+                        }
+                        if (P.WydajnoscAuto) r += q;
+                        else r = std::max(r, q);
+                        G += jednostkiZ;
+                        if (pass == 0 ? G == P.Lmin : G == f) break;
+                    }
+                    F -= r;
+                    g->tj_BiezacyZuzyty = SatAdd(g->tj_BiezacyZuzyty, r);
+                    if (G < P.Lmin) nieudane.push_back(g->ListaPokryciaTerminow[wi]);
+                    // W is cut at the latest processing start inside it: its earlier part is
+                    // the next base slot visited.
+                    if (ciecieW > wA && ciecieW < wB && G >= P.Lmin) {
+                        size_t prawa = PodzielTerminZListyWPunkcie(g->ListaPokryciaTerminow, wi, ciecieW);
+                        wi = prawa;  // the loop's decrement visits the earlier part next
+                    }
+                }
+                pozostalo.emplace_back(g, F);
+                maxStart = std::max(maxStart, g->PoczatekOp);
+                OdbudujIPrzytnijDoMapy(c, g, c.od, c.ddo);
+            }
+            if (nieudane.empty()) {
+                bool liderNaMax = lider && !lider->OK && lider->PoczatekOp == maxStart;
+                for (TPTGrupy* g : GrupyNieOK(c)) {
+                    if (g->PoczatekOp == maxStart || liderNaMax) {
+                        g->OK = true;
+                        g->LuzujListePokryciaTerminowWPrzedziale(0, maxStart);
+                    } else if (g->PoczatekOp < maxStart) {
+                        PrzywrocZKopii(g);
+                        c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(g);
+                    }
+                }
+            } else {
+                for (TPTGrupy* g : GrupyNieOK(c)) {
+                    PrzywrocZKopii(g);
+                    c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(g);
+                }
+                UsunNieudaneTerminy(c, nieudane);
+                PrzeliczListyIMape(c, c.od, c.ddo);
+            }
+        }
+    }
+    bool przycinane = false;
+    if (lider) {
+        int32_t granica = lider->PoczatekOp;
+        for (auto& g : c.mapa->ListaPTGrup) {
+            if (g->PoczatekOp <= granica) {
+                for (const auto& z : g->ListaPTZasobow)
+                    for (const auto& t : z->ListaPokryciaTerminow)
+                        if (t.Typ == 1 && t.Trozp < granica && t.Poj_Zajeta > 0) przycinane = true;
+                UsunTerminyTjPrzedOd(g.get(), granica);
+                g->OK = true;
+            }
+        }
+        if (przycinane) Log(*c.k, "PrzycinanePrzezGrupeWiodaca");
+        poczatekTj = granica;
+    } else {
+        poczatekTj = maxStart;
+    }
+    // Processing left unallocated in some group (the last attempt of each group counts).
+    wszystkoPrzydzielone = true;
+    std::vector<TPTGrupy*> widziane;
+    for (size_t i = pozostalo.size(); i-- > 0;) {
+        if (std::find(widziane.begin(), widziane.end(), pozostalo[i].first) != widziane.end()) continue;
+        widziane.push_back(pozostalo[i].first);
+        if (pozostalo[i].second > 0) wszystkoPrzydzielone = false;
+    }
+    return WybierzTjZuzyty(c, false, przycinane);
+}
+
+
+// ------------------------------------------------------------------ setup backwards
+
+// BWD_Obliczanie Początku Tpz: lays the setup into [od, poczatekTj) as late as
+// possible; returns the setup start.
+int32_t PrzydzialTpzBackward(StanPrzydzialu& c, int32_t poczatekTj) {
+    bool jakas = false;
+    for (auto& g : c.mapa->ListaPTGrup) {
+        if (g->maxTpz < 1) {
+            g->OK = true;
+        } else {
+            g->OK = false;
+            jakas = true;
+            g->PoczatekTpz = 0;
+            ResetujWolne(g.get());
+        }
+    }
+    if (!jakas) return poczatekTj;
+    int32_t maxStart = poczatekTj;
+    const int64_t limit = LimitPowtorzen(c);
+    int64_t n = 0;
+    while (SaNieOK(c)) {
+        if (++n > limit || c.k->Stop()) {
+            c.OK = false;
+            break;
+        }
+        c.mapa->WyznaczZbiorczaMapePokryciaTerminowWGrupachNOK();
+        c.mapa->TworzenieKopiiListPokryciaTerminow(true);
+        maxStart = 0;
+        ListaTerminow nieudane;
+        for (TPTGrupy* g : GrupyNieOK(c)) {
+            ParametryGrupy P = Parametry(g, c.op);
+            int32_t m = std::min<int32_t>(P.Lmax, static_cast<int32_t>(g->ListaPTZasobow.size()));
+            int64_t R = g->maxTpz;
+            ListaBazowa(c, g, c.od, poczatekTj);
+            g->PoczatekTpz = poczatekTj;
+            for (size_t wi = g->ListaPokryciaTerminow.size(); wi-- > 0;) {
+                if (!(R > 0 && g->PoczatekTpz >= maxStart && nieudane.empty())) break;
+                if (g->ListaPokryciaTerminow[wi].Trozp >= g->ListaPokryciaTerminow[wi].Tzak) continue;
+                const int32_t wA = g->ListaPokryciaTerminow[wi].Trozp, wB = g->ListaPokryciaTerminow[wi].Tzak;
+                int32_t zarezerwowane = 0;
+                int64_t maxQ = 0;
+                int32_t ciecieW = wA;
+                for (auto& zp : g->ListaPTZasobow) {
+                    TPTZasobu* z = zp.get();
+                    if (z->wHStanowiska) UstawWariant(c.whpo, WariantStanowiska(c, z->wHStanowiska));
+                    auto& l = z->ListaPokryciaTerminow;
+                    PodzielTerminyWgAB(l, wA, wB);
+                    int64_t q = 0;
+                    int32_t jednostkiZ = 0;
+                    for (size_t si = l.size(); si-- > 0;) {
+                        if (!(q < R && l[si].Tzak > wA)) break;
+                        if (l[si].Trozp >= wB || l[si].Poj_Wolna <= 0) continue;
+                        int32_t a = std::max(l[si].Trozp, wA), b = std::min(l[si].Tzak, wB);
+                        int64_t L = std::min<int64_t>(R - q, int64_t(b) - a);
+                        int32_t s = Clamp32(int64_t(b) - L);
+                        if (l[si].Trozp < s) {
+                            si = PodzielTerminZListyWPunkcie(l, si, s);
+                            ciecieW = std::max(ciecieW, s);
+                        }
+                        TTermin& S = l[si];
+                        S.Typ = 2;
+                        S.tjZuzyty = 0;
+                        q += L;
+                        int32_t jedn = std::min(S.Poj_Wolna, P.Lmin);
+                        jednostkiZ = std::max(jednostkiZ, jedn);
+                        Zarezerwuj(g, z, S, g->ListaPokryciaTerminow[wi], jedn, false);
+                        g->PoczatekTpz = std::min(g->PoczatekTpz, s);
+                    }
+                    zarezerwowane += jednostkiZ;
+                    maxQ = std::max(maxQ, q);
+                    if (zarezerwowane == m) break;
+                }
+                R -= maxQ;
+                if (zarezerwowane < P.Lmin) nieudane.push_back(g->ListaPokryciaTerminow[wi]);
+                else if (ciecieW > wA && ciecieW < wB) {
+                    wi = PodzielTerminZListyWPunkcie(g->ListaPokryciaTerminow, wi, ciecieW);
+                }
+            }
+            maxStart = std::max(maxStart, g->PoczatekTpz);
+            OdbudujIPrzytnijDoMapy(c, g, c.od, poczatekTj);
+        }
+        if (!nieudane.empty()) {
+            for (TPTGrupy* g : GrupyNieOK(c)) PrzywrocZKopii(g);
+            UsunNieudaneTerminy(c, nieudane);
+            PrzeliczListyIMape(c, c.od, poczatekTj);
+            continue;
+        }
+        for (TPTGrupy* g : GrupyNieOK(c)) {
+            if (g->PoczatekTpz == maxStart) {
+                g->OK = true;
+                g->LuzujListePokryciaTerminowWPrzedziale(0, maxStart);
+            } else if (g->PoczatekTpz < maxStart) {
+                PrzywrocZKopii(g);
+            }
+        }
+    }
+    PrzeliczListyIMape(c, 0, MaxInt);
+    return maxStart;
+}
+
+
+}  // namespace zorv::placement

@@ -1,0 +1,259 @@
+// Resource-level allocation, stage 2 forwards: the setup of every group as early as
+// possible from the start bound, then the processing as early as possible after it.
+#include <algorithm>
+#include <fmt/format.h>
+
+#include "engine/allocation_internal.h"
+
+namespace zorv::placement {
+
+// ------------------------------------------------------------------ setup forwards
+
+// FWD_Obliczanie Konca Tpz: lays the setup of every group into [od, ddo) as early as
+// possible; returns the common end of setup.
+int32_t PrzydzialTpzForward(StanPrzydzialu& c) {
+    const bool setupy = c.k->UstawieniaINI.UseSetupTimes;
+    bool jakas = false;
+    for (auto& g : c.mapa->ListaPTGrup) {
+        if (g->maxTpz < 1) {
+            g->OK = true;
+        } else {
+            g->OK = false;
+            jakas = true;
+            ResetujWolne(g.get());
+            g->KoniecTpz = MaxInt;
+        }
+    }
+    if (!jakas) return c.od;
+    int32_t minEnd = c.od;
+    const int64_t limit = LimitPowtorzen(c);
+    int64_t n = 0;
+    while (SaNieOK(c)) {
+        if (++n > limit || c.k->Stop()) {
+            c.OK = false;
+            break;
+        }
+        c.mapa->WyznaczZbiorczaMapePokryciaTerminowWGrupachNOK();
+        c.mapa->TworzenieKopiiListPokryciaTerminow(true);
+        minEnd = MaxInt;
+        ListaTerminow nieudane;
+        for (TPTGrupy* g : GrupyNieOK(c)) {
+            ParametryGrupy P = Parametry(g, c.op);
+            int32_t m = std::min<int32_t>(P.Lmax, static_cast<int32_t>(g->ListaPTZasobow.size()));
+            int64_t R = setupy ? g->maxTpz : 0;
+            ListaBazowa(c, g, c.od, c.ddo);
+            g->KoniecTpz = c.od;
+            for (size_t wi = 0; wi < g->ListaPokryciaTerminow.size(); ++wi) {
+                if (!(R > 0 && g->KoniecTpz <= minEnd && nieudane.empty())) break;
+                TTermin& W0 = g->ListaPokryciaTerminow[wi];
+                if (!(W0.Trozp < c.ddo && W0.Tzak > c.od) || W0.Trozp >= W0.Tzak) continue;
+                const int32_t wA = W0.Trozp, wB = W0.Tzak;
+                int32_t zarezerwowane = 0;
+                int64_t maxQ = 0;
+                for (auto& zp : g->ListaPTZasobow) {
+                    TPTZasobu* z = zp.get();
+                    if (z->wHStanowiska) UstawWariant(c.whpo, WariantStanowiska(c, z->wHStanowiska));
+                    auto& l = z->ListaPokryciaTerminow;
+                    PodzielTerminyWgAB(l, wA, wB);
+                    int64_t q = 0;
+                    int32_t jednostkiZ = 0;
+                    for (size_t si = 0; si < l.size(); ++si) {
+                        if (!(q < R && q < z->tpz_doZrobienia && l[si].Trozp < wB)) break;
+                        if (l[si].Tzak <= wA || l[si].Poj_Wolna <= 0) continue;
+                        int32_t a = std::max(l[si].Trozp, wA), b = std::min(l[si].Tzak, wB);
+                        int64_t przydzial = (int64_t(b) < int64_t(a) + R - q) ? int64_t(b) - a : R - q;
+                        int32_t koniec = Clamp32(int64_t(a) + przydzial);
+                        if (koniec > l[si].Trozp && koniec < l[si].Tzak)
+                            PodzielTerminZListyWPunkcie(l, si, koniec);  // the left part stays at si
+                        TTermin& S = l[si];
+                        S.Typ = 2;
+                        S.tjZuzyty = 0;
+                        q += przydzial;
+                        g->KoniecTpz = S.Tzak;
+                        int32_t jedn = std::min(S.Poj_Wolna, P.Lmin);
+                        jednostkiZ = std::max(jednostkiZ, jedn);
+                        Zarezerwuj(g, z, S, g->ListaPokryciaTerminow[wi], jedn, false);
+                    }
+                    zarezerwowane += jednostkiZ;
+                    maxQ = std::max(maxQ, q);
+                    if (zarezerwowane == m) break;
+                }
+                R -= maxQ;
+                if (zarezerwowane < P.Lmin) nieudane.push_back(g->ListaPokryciaTerminow[wi]);
+            }
+            minEnd = std::min(minEnd, g->KoniecTpz);
+            OdbudujIPrzytnijDoMapy(c, g, c.od, c.ddo);
+        }
+        if (!nieudane.empty()) {
+            for (TPTGrupy* g : GrupyNieOK(c)) PrzywrocZKopii(g);
+            UsunNieudaneTerminy(c, nieudane);
+            PrzeliczListyIMape(c, c.od, c.ddo);
+            continue;
+        }
+        for (TPTGrupy* g : GrupyNieOK(c)) {
+            if (g->KoniecTpz == minEnd) {
+                g->OK = true;
+                g->LuzujListePokryciaTerminowWPrzedziale(minEnd, MaxInt);
+            } else if (g->KoniecTpz > minEnd) {
+                PrzywrocZKopii(g);
+            }
+        }
+    }
+    PrzeliczListyIMape(c, c.od, c.ddo);
+    return minEnd;
+}
+
+
+// ------------------------------------------------------------------ processing forwards
+
+// Obliczanie końca operacji: lays the processing of every group into [odP, ddo) as
+// early as possible; returns the processing allocated to the box.
+int32_t PrzydzialTjForward(StanPrzydzialu& c, int32_t odP) {
+    TPTGrupy* lider = GrupaWiodaca(c);
+    for (auto& g : c.mapa->ListaPTGrup) {
+        g->KoniecOp = MaxInt;
+        if (g->maxT < 1) {
+            g->OK = true;
+        } else {
+            g->OK = false;
+            ResetujWolne(g.get());
+        }
+    }
+    c.mapa->TworzenieKopiiListPokryciaTerminow(false);
+    const int64_t limit = LimitPowtorzen(c);
+    const size_t liczbaGrup = c.mapa->ListaPTGrup.size();
+    for (size_t pass = 0; pass <= liczbaGrup && c.OK; ++pass) {
+        if (pass >= 1 && pass - 1 < c.mapa->ListaPTGrup.size()) {
+            TPTGrupy* gp = c.mapa->ListaPTGrup[pass - 1].get();
+            ParametryGrupy P = Parametry(gp, c.op);
+            if (P.Lmin < P.Lmax) {
+                if (c.k->LogWlaczony()) c.k->LogTekst(fmt::format("Pass wptgPass: {}, Lmin={} Lmax={} ", pass, P.Lmin, P.Lmax));
+                gp->OK = false;
+                PrzywrocZKopii(gp);
+                c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(gp);
+            }
+        }
+        int64_t n = 0;
+        while (SaNieOK(c) && c.OK) {
+            if (++n > limit || c.k->Stop()) {
+                c.OK = false;
+                break;
+            }
+            c.mapa->WyznaczZbiorczaMapePokryciaTerminowWGrupachNOK();
+            if (pass == 0) c.mapa->TworzenieKopiiListPokryciaTerminow(true);
+            int32_t minEnd = MaxInt;
+            c.mapa->UsunPTRezerwacjeTerminow(true);
+            ListaTerminow nieudane;
+            for (TPTGrupy* g : GrupyNieOK(c)) {
+                g->tj_BiezacyZuzyty = 0;
+                ParametryGrupy P = Parametry(g, c.op);
+                int32_t f = std::min<int32_t>(P.Lmax, static_cast<int32_t>(g->ListaPTZasobow.size()));
+                int64_t F = g->maxT;
+                ListaBazowa(c, g, odP, c.ddo, true);
+                g->KoniecOp = odP;
+                for (auto& z : g->ListaPTZasobow) z->tj_ZuzytyTemp = 0;
+                for (size_t wi = 0; wi < g->ListaPokryciaTerminow.size(); ++wi) {
+                    if (!(F > 0 && g->KoniecOp <= minEnd && nieudane.empty())) break;
+                    {
+                        const TTermin& W0 = g->ListaPokryciaTerminow[wi];
+                        if (!(W0.Trozp < c.ddo && W0.Tzak > odP) || W0.Trozp >= W0.Tzak) continue;
+                    }
+                    const int32_t wA = g->ListaPokryciaTerminow[wi].Trozp, wB = g->ListaPokryciaTerminow[wi].Tzak;
+                    int64_t r = 0;
+                    int32_t G = 0;
+                    for (auto& zp : g->ListaPTZasobow) {
+                        TPTZasobu* z = zp.get();
+                        int64_t B;
+                        if (!P.WydajnoscAuto) {
+                            B = std::min<int64_t>(F, int64_t(z->t_doZrobienia) - z->tj_ZuzytyTemp);
+                        } else {
+                            int64_t dzielnik = pass == 0 ? P.Lmin : g->ListaPokryciaTerminow[wi].Pojemnosc;
+                            B = dzielnik > 0 ? (F + dzielnik - 1) / dzielnik : F;
+                            B = std::max<int64_t>(B, 1);
+                        }
+                        if (z->wHStanowiska) UstawWariant(c.whpo, WariantStanowiska(c, z->wHStanowiska));
+                        auto& l = z->ListaPokryciaTerminow;
+                        PodzielTerminyWgAB(l, wA, wB);
+                        int64_t q = 0;
+                        int32_t jednostkiZ = 0;
+                        int32_t ostatniKoniec = g->KoniecOp;
+                        for (size_t si = 0; si < l.size(); ++si) {
+                            if (l[si].Trozp >= wB) break;
+                            if (l[si].Tzak <= wA || l[si].Poj_Wolna <= 0) continue;
+                            if (P.WydajnoscAuto) B = std::min<int64_t>(B, F - r);
+                            if (q >= B) break;
+                            int32_t a = std::max(l[si].Trozp, wA), b = std::min(l[si].Tzak, wB);
+                            int32_t praca = Clamp32(B - q);
+                            ResultOf_whpo_tTrwania res = CzasNaZasobie(c, z, true, praca, a, b);
+                            int64_t granica = z->whPracownika ? B - q : B;
+                            if (res.tjZuzyty > granica) res.tjZuzyty = praca;
+                            if (res.koniec > l[si].Trozp && res.koniec < l[si].Tzak && res.tjZuzyty > 0) {
+                                PodzielTerminZListyWPunkcie(l, si, res.koniec);  // left part stays at si
+                            }
+                            TTermin& S = l[si];
+                            S.Typ = 1;
+                            S.tjZuzyty = res.tjZuzyty;
+                            z->tj_ZuzytyTemp = SatAdd(z->tj_ZuzytyTemp, res.tjZuzyty);
+                            q += res.tjZuzyty;
+                            ostatniKoniec = res.koniec;
+                            g->KoniecOp = std::max(g->KoniecOp, res.koniec);
+                            int32_t jedn = std::min(S.Poj_Wolna, P.Lmin);
+                            jednostkiZ = std::max(jednostkiZ, jedn);
+                            Zarezerwuj(g, z, S, g->ListaPokryciaTerminow[wi], jedn, true);
+                            if (q >= B) break;
+                        }
+                        g->KoniecOp = std::max(g->KoniecOp, ostatniKoniec);
+                        if (P.WydajnoscAuto) r += q;
+                        else r = std::max(r, q);
+                        G += jednostkiZ;
+                        if (pass == 0 ? G == P.Lmin : G == f) break;
+                    }
+                    F -= r;
+                    g->tj_BiezacyZuzyty = SatAdd(g->tj_BiezacyZuzyty, r);
+                    if (G < P.Lmin) nieudane.push_back(g->ListaPokryciaTerminow[wi]);
+                }
+                minEnd = std::min(minEnd, g->KoniecOp);
+                OdbudujIPrzytnijDoMapy(c, g, odP, c.ddo);
+            }
+            if (nieudane.empty()) {
+                bool liderNaMin = lider && !lider->OK && lider->KoniecOp == minEnd;
+                for (TPTGrupy* g : GrupyNieOK(c)) {
+                    if (g->KoniecOp == minEnd || liderNaMin) {
+                        g->OK = true;
+                        g->LuzujListePokryciaTerminowWPrzedziale(minEnd, MaxInt);
+                    } else if (g->KoniecOp > minEnd) {
+                        PrzywrocZKopii(g);
+                        c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(g);
+                    }
+                }
+            } else {
+                for (TPTGrupy* g : GrupyNieOK(c)) {
+                    PrzywrocZKopii(g);
+                    c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(g);
+                }
+                UsunNieudaneTerminy(c, nieudane);
+                PrzeliczListyIMape(c, odP, c.ddo);
+            }
+        }
+    }
+    // Trimming by the leading group.
+    bool przycinane = false;
+    if (lider) {
+        int32_t granica = lider->KoniecOp;
+        for (auto& g : c.mapa->ListaPTGrup) {
+            if (g->KoniecOp >= granica) {
+                // "Trimmed" when the trimming cuts something away.
+                for (const auto& z : g->ListaPTZasobow)
+                    for (const auto& t : z->ListaPokryciaTerminow)
+                        if (t.Tzak > granica && t.Poj_Zajeta > 0) przycinane = true;
+                g->UsunTerminyPoDdo(granica);
+                g->OK = true;
+            }
+        }
+        if (przycinane) Log(*c.k, "PrzycinanePrzezGrupeWiodaca");
+    }
+    return WybierzTjZuzyty(c, lider != nullptr, przycinane);
+}
+
+
+}  // namespace zorv::placement
