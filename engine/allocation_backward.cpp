@@ -41,36 +41,16 @@ void UsunTerminyTjPrzedOd(TPTGrupy* g, int32_t od) {
 // late as possible; returns the processing allocated and the processing start.
 int32_t PrzydzialTjBackward(StanPrzydzialu& c, int32_t& poczatekTj, bool& wszystkoPrzydzielone) {
     TPTGrupy* lider = GrupaWiodaca(c);
-    for (auto& g : c.mapa->ListaPTGrup) {
-        if (g->maxT < 1) {
-            g->OK = true;
-        } else {
-            g->OK = false;
-            g->PoczatekOp = 0;
-            ResetujWolne(g.get());
-        }
-    }
+    OtworzGrupy(c, false);
     c.mapa->TworzenieKopiiListPokryciaTerminow(false);
     std::vector<std::pair<TPTGrupy*, int64_t>> pozostalo;
     const int64_t limit = LimitPowtorzen(c);
     const size_t liczbaGrup = c.mapa->ListaPTGrup.size();
     int32_t maxStart = 0;
     for (size_t pass = 0; pass <= liczbaGrup && c.OK; ++pass) {
-        if (pass >= 1 && pass - 1 < c.mapa->ListaPTGrup.size()) {
-            TPTGrupy* gp = c.mapa->ListaPTGrup[pass - 1].get();
-            ParametryGrupy P = Parametry(gp, c.op);
-            if (P.Lmin < P.Lmax) {
-                gp->OK = false;
-                PrzywrocZKopii(gp);
-                c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(gp);
-            }
-        }
+        OtworzGrupePonownie(c, pass);
         int64_t n = 0;
-        while (SaNieOK(c) && c.OK) {
-            if (++n > limit || c.k->Stop()) {
-                c.OK = false;
-                break;
-            }
+        while (SaNieOK(c) && c.OK && KolejnePowtorzenie(c, n, limit)) {
             c.mapa->WyznaczZbiorczaMapePokryciaTerminowWGrupachNOK();
             if (pass == 0) c.mapa->TworzenieKopiiListPokryciaTerminow(true);
             maxStart = 0;
@@ -98,14 +78,7 @@ int32_t PrzydzialTjBackward(StanPrzydzialu& c, int32_t& poczatekTj, bool& wszyst
                     int32_t ciecieW = wA;  // where W is cut (its earlier part is visited next)
                     for (auto& zp : g->ListaPTZasobow) {
                         TPTZasobu* z = zp.get();
-                        int64_t B;
-                        if (!P.WydajnoscAuto) {
-                            B = std::min<int64_t>(F, int64_t(z->t_doZrobienia) - z->tj_ZuzytyTemp);
-                        } else {
-                            int64_t dzielnik = pass == 0 ? P.Lmin : g->ListaPokryciaTerminow[wi].Pojemnosc;
-                            B = dzielnik > 0 ? (F + dzielnik - 1) / dzielnik : F;
-                            B = std::max<int64_t>(B, 1);
-                        }
+                        int64_t B = PracaDlaZasobu(P, F, z, pass, g->ListaPokryciaTerminow[wi]);
                         if (z->wHStanowiska) UstawWariant(c.whpo, WariantStanowiska(c, z->wHStanowiska));
                         auto& l = z->ListaPokryciaTerminow;
                         PodzielTerminyWgAB(l, wA, wB);
@@ -157,25 +130,8 @@ int32_t PrzydzialTjBackward(StanPrzydzialu& c, int32_t& poczatekTj, bool& wszyst
                 maxStart = std::max(maxStart, g->PoczatekOp);
                 OdbudujIPrzytnijDoMapy(c, g, c.od, c.ddo);
             }
-            if (nieudane.empty()) {
-                bool liderNaMax = lider && !lider->OK && lider->PoczatekOp == maxStart;
-                for (TPTGrupy* g : GrupyNieOK(c)) {
-                    if (g->PoczatekOp == maxStart || liderNaMax) {
-                        g->OK = true;
-                        g->LuzujListePokryciaTerminowWPrzedziale(0, maxStart);
-                    } else if (g->PoczatekOp < maxStart) {
-                        PrzywrocZKopii(g);
-                        c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(g);
-                    }
-                }
-            } else {
-                for (TPTGrupy* g : GrupyNieOK(c)) {
-                    PrzywrocZKopii(g);
-                    c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(g);
-                }
-                UsunNieudaneTerminy(c, nieudane);
-                PrzeliczListyIMape(c, c.od, c.ddo);
-            }
+            const bool liderNaMax = lider && !lider->OK && lider->PoczatekOp == maxStart;
+            ZakonczPowtorzenie(c, false, nieudane, maxStart, liderNaMax, c.od, c.ddo);
         }
     }
     bool przycinane = false;
@@ -212,26 +168,11 @@ int32_t PrzydzialTjBackward(StanPrzydzialu& c, int32_t& poczatekTj, bool& wszyst
 // BWD_Obliczanie Początku Tpz: lays the setup into [od, poczatekTj) as late as
 // possible; returns the setup start.
 int32_t PrzydzialTpzBackward(StanPrzydzialu& c, int32_t poczatekTj) {
-    bool jakas = false;
-    for (auto& g : c.mapa->ListaPTGrup) {
-        if (g->maxTpz < 1) {
-            g->OK = true;
-        } else {
-            g->OK = false;
-            jakas = true;
-            g->PoczatekTpz = 0;
-            ResetujWolne(g.get());
-        }
-    }
-    if (!jakas) return poczatekTj;
+    if (!OtworzGrupy(c, true)) return poczatekTj;
     int32_t maxStart = poczatekTj;
     const int64_t limit = LimitPowtorzen(c);
     int64_t n = 0;
-    while (SaNieOK(c)) {
-        if (++n > limit || c.k->Stop()) {
-            c.OK = false;
-            break;
-        }
+    while (SaNieOK(c) && KolejnePowtorzenie(c, n, limit)) {
         c.mapa->WyznaczZbiorczaMapePokryciaTerminowWGrupachNOK();
         c.mapa->TworzenieKopiiListPokryciaTerminow(true);
         maxStart = 0;
@@ -288,20 +229,7 @@ int32_t PrzydzialTpzBackward(StanPrzydzialu& c, int32_t poczatekTj) {
             maxStart = std::max(maxStart, g->PoczatekTpz);
             OdbudujIPrzytnijDoMapy(c, g, c.od, poczatekTj);
         }
-        if (!nieudane.empty()) {
-            for (TPTGrupy* g : GrupyNieOK(c)) PrzywrocZKopii(g);
-            UsunNieudaneTerminy(c, nieudane);
-            PrzeliczListyIMape(c, c.od, poczatekTj);
-            continue;
-        }
-        for (TPTGrupy* g : GrupyNieOK(c)) {
-            if (g->PoczatekTpz == maxStart) {
-                g->OK = true;
-                g->LuzujListePokryciaTerminowWPrzedziale(0, maxStart);
-            } else if (g->PoczatekTpz < maxStart) {
-                PrzywrocZKopii(g);
-            }
-        }
+        ZakonczPowtorzenie(c, true, nieudane, maxStart, false, c.od, poczatekTj);
     }
     PrzeliczListyIMape(c, 0, MaxInt);
     return maxStart;

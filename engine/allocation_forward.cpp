@@ -13,26 +13,11 @@ namespace zorv::placement {
 // possible; returns the common end of setup.
 int32_t PrzydzialTpzForward(StanPrzydzialu& c) {
     const bool setupy = c.k->UstawieniaINI.UseSetupTimes;
-    bool jakas = false;
-    for (auto& g : c.mapa->ListaPTGrup) {
-        if (g->maxTpz < 1) {
-            g->OK = true;
-        } else {
-            g->OK = false;
-            jakas = true;
-            ResetujWolne(g.get());
-            g->KoniecTpz = MaxInt;
-        }
-    }
-    if (!jakas) return c.od;
+    if (!OtworzGrupy(c, true)) return c.od;
     int32_t minEnd = c.od;
     const int64_t limit = LimitPowtorzen(c);
     int64_t n = 0;
-    while (SaNieOK(c)) {
-        if (++n > limit || c.k->Stop()) {
-            c.OK = false;
-            break;
-        }
+    while (SaNieOK(c) && KolejnePowtorzenie(c, n, limit)) {
         c.mapa->WyznaczZbiorczaMapePokryciaTerminowWGrupachNOK();
         c.mapa->TworzenieKopiiListPokryciaTerminow(true);
         minEnd = MaxInt;
@@ -84,20 +69,7 @@ int32_t PrzydzialTpzForward(StanPrzydzialu& c) {
             minEnd = std::min(minEnd, g->KoniecTpz);
             OdbudujIPrzytnijDoMapy(c, g, c.od, c.ddo);
         }
-        if (!nieudane.empty()) {
-            for (TPTGrupy* g : GrupyNieOK(c)) PrzywrocZKopii(g);
-            UsunNieudaneTerminy(c, nieudane);
-            PrzeliczListyIMape(c, c.od, c.ddo);
-            continue;
-        }
-        for (TPTGrupy* g : GrupyNieOK(c)) {
-            if (g->KoniecTpz == minEnd) {
-                g->OK = true;
-                g->LuzujListePokryciaTerminowWPrzedziale(minEnd, MaxInt);
-            } else if (g->KoniecTpz > minEnd) {
-                PrzywrocZKopii(g);
-            }
-        }
+        ZakonczPowtorzenie(c, true, nieudane, minEnd, false, c.od, c.ddo);
     }
     PrzeliczListyIMape(c, c.od, c.ddo);
     return minEnd;
@@ -110,35 +82,14 @@ int32_t PrzydzialTpzForward(StanPrzydzialu& c) {
 // early as possible; returns the processing allocated to the box.
 int32_t PrzydzialTjForward(StanPrzydzialu& c, int32_t odP) {
     TPTGrupy* lider = GrupaWiodaca(c);
-    for (auto& g : c.mapa->ListaPTGrup) {
-        g->KoniecOp = MaxInt;
-        if (g->maxT < 1) {
-            g->OK = true;
-        } else {
-            g->OK = false;
-            ResetujWolne(g.get());
-        }
-    }
+    OtworzGrupy(c, false);
     c.mapa->TworzenieKopiiListPokryciaTerminow(false);
     const int64_t limit = LimitPowtorzen(c);
     const size_t liczbaGrup = c.mapa->ListaPTGrup.size();
     for (size_t pass = 0; pass <= liczbaGrup && c.OK; ++pass) {
-        if (pass >= 1 && pass - 1 < c.mapa->ListaPTGrup.size()) {
-            TPTGrupy* gp = c.mapa->ListaPTGrup[pass - 1].get();
-            ParametryGrupy P = Parametry(gp, c.op);
-            if (P.Lmin < P.Lmax) {
-                if (c.k->LogWlaczony()) c.k->LogTekst(fmt::format("Pass wptgPass: {}, Lmin={} Lmax={} ", pass, P.Lmin, P.Lmax));
-                gp->OK = false;
-                PrzywrocZKopii(gp);
-                c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(gp);
-            }
-        }
+        OtworzGrupePonownie(c, pass);
         int64_t n = 0;
-        while (SaNieOK(c) && c.OK) {
-            if (++n > limit || c.k->Stop()) {
-                c.OK = false;
-                break;
-            }
+        while (SaNieOK(c) && c.OK && KolejnePowtorzenie(c, n, limit)) {
             c.mapa->WyznaczZbiorczaMapePokryciaTerminowWGrupachNOK();
             if (pass == 0) c.mapa->TworzenieKopiiListPokryciaTerminow(true);
             int32_t minEnd = MaxInt;
@@ -163,14 +114,7 @@ int32_t PrzydzialTjForward(StanPrzydzialu& c, int32_t odP) {
                     int32_t G = 0;
                     for (auto& zp : g->ListaPTZasobow) {
                         TPTZasobu* z = zp.get();
-                        int64_t B;
-                        if (!P.WydajnoscAuto) {
-                            B = std::min<int64_t>(F, int64_t(z->t_doZrobienia) - z->tj_ZuzytyTemp);
-                        } else {
-                            int64_t dzielnik = pass == 0 ? P.Lmin : g->ListaPokryciaTerminow[wi].Pojemnosc;
-                            B = dzielnik > 0 ? (F + dzielnik - 1) / dzielnik : F;
-                            B = std::max<int64_t>(B, 1);
-                        }
+                        int64_t B = PracaDlaZasobu(P, F, z, pass, g->ListaPokryciaTerminow[wi]);
                         if (z->wHStanowiska) UstawWariant(c.whpo, WariantStanowiska(c, z->wHStanowiska));
                         auto& l = z->ListaPokryciaTerminow;
                         PodzielTerminyWgAB(l, wA, wB);
@@ -215,25 +159,8 @@ int32_t PrzydzialTjForward(StanPrzydzialu& c, int32_t odP) {
                 minEnd = std::min(minEnd, g->KoniecOp);
                 OdbudujIPrzytnijDoMapy(c, g, odP, c.ddo);
             }
-            if (nieudane.empty()) {
-                bool liderNaMin = lider && !lider->OK && lider->KoniecOp == minEnd;
-                for (TPTGrupy* g : GrupyNieOK(c)) {
-                    if (g->KoniecOp == minEnd || liderNaMin) {
-                        g->OK = true;
-                        g->LuzujListePokryciaTerminowWPrzedziale(minEnd, MaxInt);
-                    } else if (g->KoniecOp > minEnd) {
-                        PrzywrocZKopii(g);
-                        c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(g);
-                    }
-                }
-            } else {
-                for (TPTGrupy* g : GrupyNieOK(c)) {
-                    PrzywrocZKopii(g);
-                    c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(g);
-                }
-                UsunNieudaneTerminy(c, nieudane);
-                PrzeliczListyIMape(c, odP, c.ddo);
-            }
+            const bool liderNaMin = lider && !lider->OK && lider->KoniecOp == minEnd;
+            ZakonczPowtorzenie(c, false, nieudane, minEnd, liderNaMin, odP, c.ddo);
         }
     }
     // Trimming by the leading group.

@@ -123,6 +123,35 @@ int32_t MaksymalnyCzasGrupy(const StanPrzydzialu& c, const TPTGrupy* g);
 // The processing allocated to the box after the processing allocation.
 int32_t WybierzTjZuzyty(StanPrzydzialu& c, bool zLiderem, bool przycinane);
 
+// ---- the repetitions of the setup and processing allocations, in either direction ----
+// The bound a group's allocation reached: forwards the end of its setup (KoniecTpz) or
+// processing (KoniecOp), backwards their start (PoczatekTpz, PoczatekOp).
+int32_t GranicaGrupy(const TPTGrupy* g, bool fwd, bool tpz);
+// Opens the groups for an allocation of setup (`tpz`) or processing: a group with none of
+// it to do is OK; every other group is not and gets all its slots free, with its bound
+// reset (forwards to MaxInt, backwards to 0; forwards every group's end of processing).
+// True when some group has something to do.
+bool OtworzGrupy(StanPrzydzialu& c, bool tpz);
+// Counts one repetition: past the repetition bound, or once the run is stopped, the
+// allocation fails (false).
+bool KolejnePowtorzenie(StanPrzydzialu& c, int64_t& n, int64_t limit);
+// Pass `pass` (1 .. groups) of the processing allocation opens group pass - 1 again when
+// it may take more resources than its minimum, for a try with more of them.
+void OtworzGrupePonownie(StanPrzydzialu& c, size_t pass);
+// The processing resource z is asked for in base slot W: what is left of the group's
+// work F that z can do, or with automatic efficiency F shared among the units (the
+// minimum in the first pass, the slot's capacity afterwards), at least 1.
+int64_t PracaDlaZasobu(const ParametryGrupy& P, int64_t F, const TPTZasobu* z, size_t pass, const TTermin& W);
+// Ends one repetition. When every group found enough resources in every base slot, the
+// groups that reached the nearest bound `granica` (the earliest end forwards, the latest
+// start backwards; every group when the leading group reached it) are OK and their list
+// beyond that bound is free again; a group that went further gets its lists back to try
+// again, and the processing gives back what it reserved on other groups' resources.
+// Otherwise every group not OK gets its lists back, the failed base slots leave them
+// for good and the lists and the map are made again over [od, ddo).
+void ZakonczPowtorzenie(StanPrzydzialu& c, bool tpz, const ListaTerminow& nieudane, int32_t granica,
+                        bool liderNaGranicy, int32_t od, int32_t ddo);
+
 // Forwards: the setup of every group into [od, ddo) as early as possible, returning the
 // common end of setup; the processing from odP as early as possible, returning the
 // processing allocated.

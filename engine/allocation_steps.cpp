@@ -135,4 +135,82 @@ int32_t WybierzTjZuzyty(StanPrzydzialu& c, bool zLiderem, bool przycinane) {
 }
 
 
+// ------------------------------------------------------------------ repetitions
+
+int32_t GranicaGrupy(const TPTGrupy* g, bool fwd, bool tpz) {
+    if (tpz) return fwd ? g->KoniecTpz : g->PoczatekTpz;
+    return fwd ? g->KoniecOp : g->PoczatekOp;
+}
+
+bool OtworzGrupy(StanPrzydzialu& c, bool tpz) {
+    bool jakas = false;
+    for (auto& g : c.mapa->ListaPTGrup) {
+        if (!tpz && c.fwd) g->KoniecOp = MaxInt;
+        if ((tpz ? g->maxTpz : g->maxT) < 1) {
+            g->OK = true;
+            continue;
+        }
+        g->OK = false;
+        jakas = true;
+        ResetujWolne(g.get());
+        if (tpz) {
+            if (c.fwd) g->KoniecTpz = MaxInt;
+            else g->PoczatekTpz = 0;
+        } else if (!c.fwd) {
+            g->PoczatekOp = 0;
+        }
+    }
+    return jakas;
+}
+
+bool KolejnePowtorzenie(StanPrzydzialu& c, int64_t& n, int64_t limit) {
+    if (++n > limit || c.k->Stop()) {
+        c.OK = false;
+        return false;
+    }
+    return true;
+}
+
+void OtworzGrupePonownie(StanPrzydzialu& c, size_t pass) {
+    if (pass < 1 || pass - 1 >= c.mapa->ListaPTGrup.size()) return;
+    TPTGrupy* gp = c.mapa->ListaPTGrup[pass - 1].get();
+    ParametryGrupy P = Parametry(gp, c.op);
+    if (P.Lmin >= P.Lmax) return;
+    if (c.k->LogWlaczony()) c.k->LogTekst(fmt::format("Pass wptgPass: {}, Lmin={} Lmax={} ", pass, P.Lmin, P.Lmax));
+    gp->OK = false;
+    PrzywrocZKopii(gp);
+    c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(gp);
+}
+
+int64_t PracaDlaZasobu(const ParametryGrupy& P, int64_t F, const TPTZasobu* z, size_t pass, const TTermin& W) {
+    if (!P.WydajnoscAuto) return std::min<int64_t>(F, int64_t(z->t_doZrobienia) - z->tj_ZuzytyTemp);
+    int64_t dzielnik = pass == 0 ? P.Lmin : W.Pojemnosc;
+    int64_t B = dzielnik > 0 ? (F + dzielnik - 1) / dzielnik : F;
+    return std::max<int64_t>(B, 1);
+}
+
+void ZakonczPowtorzenie(StanPrzydzialu& c, bool tpz, const ListaTerminow& nieudane, int32_t granica,
+                        bool liderNaGranicy, int32_t od, int32_t ddo) {
+    auto przywroc = [&](TPTGrupy* g) {
+        PrzywrocZKopii(g);
+        if (!tpz) c.mapa->CofnijPrzydzieloneTerminyWGrupieIWZasobachSkojarzonych(g);
+    };
+    if (nieudane.empty()) {
+        for (TPTGrupy* g : GrupyNieOK(c)) {
+            const int32_t b = GranicaGrupy(g, c.fwd, tpz);
+            if (b == granica || liderNaGranicy) {
+                g->OK = true;
+                if (c.fwd) g->LuzujListePokryciaTerminowWPrzedziale(granica, MaxInt);
+                else g->LuzujListePokryciaTerminowWPrzedziale(0, granica);
+            } else if (c.fwd ? b > granica : b < granica) {
+                przywroc(g);
+            }
+        }
+        return;
+    }
+    for (TPTGrupy* g : GrupyNieOK(c)) przywroc(g);
+    UsunNieudaneTerminy(c, nieudane);
+    PrzeliczListyIMape(c, od, ddo);
+}
+
 }  // namespace zorv::placement
