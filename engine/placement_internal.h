@@ -229,3 +229,30 @@ class SzukaczOgraniczen {
 };
 
 }  // namespace zorv::placement
+
+namespace zorv::placement {
+
+// ---- steps the forward and backward box-level placements share (engine/placement_box.cpp) ----
+
+// Host-planned operations keep the host's times, zero operations take no time at `t` (the
+// earliest start forwards, the latest end backwards): such a box is placed at once
+// (when committing) and meets its times. False for any other box.
+bool UstawStaleCzasy(THarm_RS& wh, THPole* whpo, bool test, int32_t t, DWIE_LICZBY& r, bool fwd);
+// 4.-6. The candidates of the box: every variant and every worker of the required groups
+// selected with their occupancy lists, the nearest constraint from `t` (forwards at or
+// after it, backwards before it), and the narrowing: a correcting test allocation drops
+// the candidates that cannot take part (not for a blocked order), and the constraint is
+// sought again.
+std::optional<THPole_B> PrzygotujKandydatow(THarm_RS& wh, THPole* whpo, bool test, int32_t t, bool fwd);
+// A part split off at a constraint takes the times of its committing allocation and the
+// step that placed it; it counts as placed when that allocation succeeded.
+void ZapiszCzesc(THPole* nowe, const ResultOf_whpo_tTrwania& rc, const THPole* whpo, int32_t pozWstaw,
+                 const std::string& opis);
+// After a split that went wrong the parts of the operation become one box again (the last
+// part forwards, the first backwards); only when committing.
+void PolaczCzesci(THarm_RS& wh, THPole* whpo, bool test, bool fwd);
+// Whether the passes of a divisible operation over the constraints end after a pass.
+bool KoniecPrzejsc(const TOperacjaTech* op, const THPole* whpo, bool jestOgraniczenie, int64_t c, bool done,
+                   bool podzialOK, bool cokolwiek, bool limitWyczerpany);
+
+}  // namespace zorv::placement
