@@ -201,12 +201,6 @@ void TPTGrupy::UsunPTzasob(TPTZasobu* wptz) {
         }
 }
 
-void TPTGrupy::UsunDuplikatyPTzasobu(TPTZasobu* wptz) {
-    std::vector<TPTZasobu*> dup = wptz->ListaDuplikatow;
-    for (TPTZasobu* d : dup)
-        if (d->wPTGrupy) d->wPTGrupy->UsunPTzasob(d);
-}
-
 void TPTGrupy::DodajPTRezerwacje(TPTZasobu* wptz, const TTermin& wt0) {
     auto zapisz = [&](TPTZasobu* z) {
         TPTRezerwacjaTerminu* r = nullptr;
@@ -231,15 +225,6 @@ void TPTGrupy::TworzenieKopii() {
     tj_BiezacyZuzytyKopia = tj_BiezacyZuzyty;
     tpz_BiezacyZuzytyKopia = tpz_BiezacyZuzyty;
     for (auto& z : ListaPTZasobow) z->UtworzKopieListyPokryciaTerminow();
-}
-
-void TPTGrupy::Przywroc_ListePokryciaTerminow_ZKopii_WCalejStrukturze() {
-    Przywroc_ListePokryciaTerminow_ZKopii();
-    tj_Zuzyty = tj_ZuzytyKopia;
-    tpz_Zuzyty = tpz_ZuzytyKopia;
-    tj_BiezacyZuzyty = tj_BiezacyZuzytyKopia;
-    tpz_BiezacyZuzyty = tpz_BiezacyZuzytyKopia;
-    for (auto& z : ListaPTZasobow) z->Przywroc_ListePokryciaTerminow_ZKopii();
 }
 
 // ------------------------------------------------------------------ TMapaTerminow
@@ -293,10 +278,6 @@ void TMapaTerminow::UsunTerminyPrzedOd(int32_t od) {
 
 void TMapaTerminow::UsunTerminyPoDdo(int32_t ddo) {
     for (auto& g : ListaPTGrup) g->UsunTerminyPoDdo(ddo);
-}
-
-void TMapaTerminow::Wyznacz_MaxT_wPTGrupach() {
-    for (auto& g : ListaPTGrup) g->ObliczMaxT();
 }
 
 void TMapaTerminow::UzupelnijListyDuplikatownaPTZasobach() {

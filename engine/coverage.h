@@ -38,10 +38,6 @@ class TElementListyPokrycia {
     ListaTerminow* Bufor = nullptr;
 
     void UtworzKopieListyPokryciaTerminow() { KopiaListyPokryciaTerminow = ListaPokryciaTerminow; }
-    void Przywroc_ListePokryciaTerminow_ZKopii() {
-        ListaPokryciaTerminow.swap(KopiaListyPokryciaTerminow);
-        KopiaListyPokryciaTerminow.clear();
-    }
 };
 
 // Coverage of one candidate resource.
@@ -117,13 +113,11 @@ class TPTGrupy : public TElementListyPokrycia {
     void LuzujListePokryciaTerminowWPrzedziale(int32_t a, int32_t b);
     void ObliczMaxT();
     void UsunPTzasob(TPTZasobu* wptz);
-    void UsunDuplikatyPTzasobu(TPTZasobu* wptz);
     void DodajPTRezerwacje(TPTZasobu* wptz, const TTermin& wt0);
     void UsunPTRezerwacjeTerminow() { ListaRezerwacjiTerminow.clear(); }
-    // Backup and restore of the group list, its four current counters and every
-    // resource list.
+    // Backup of the group list, its four current counters and every resource list (the
+    // placement restores it with PrzywrocZKopii, which keeps the backup).
     void TworzenieKopii();
-    void Przywroc_ListePokryciaTerminow_ZKopii_WCalejStrukturze();
 };
 
 // The coverage map of the box being placed.
@@ -140,7 +134,6 @@ class TMapaTerminow : public TElementListyPokrycia {
     int64_t WyznaczZbiorczaMapePokryciaTerminowWGrupachNOK();
     void UsunTerminyPrzedOd(int32_t od);
     void UsunTerminyPoDdo(int32_t ddo);
-    void Wyznacz_MaxT_wPTGrupach();
     void UzupelnijListyDuplikatownaPTZasobach();
     void UsunPTGrupyZalezneOdUsunietychPTZasobow(std::vector<TKompetencja*>& lwk);
     void UsunPTRezerwacjeTerminow(bool tylkoWGrupachNOK);

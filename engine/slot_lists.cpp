@@ -300,31 +300,5 @@ void DolaczListeTerminow_do_Listy_V2(const ListaTerminow& nowa, ListaTerminow& b
     bazowa.swap(r);
 }
 
-void LaczenieTerminowList(ListaTerminow& tl, const ListaTerminow& dodawana) {
-    for (const auto& t : dodawana) tl.push_back(t);
-    SortujWgTrozp(tl);
-    ListaTerminow r;
-    for (const auto& t : tl) {
-        if (!r.empty() && t.Trozp <= r.back().Tzak && t.Pojemnosc == r.back().Pojemnosc &&
-            t.Poj_Wolna == r.back().Poj_Wolna && t.Poj_Zajeta == r.back().Poj_Zajeta) {
-            r.back().Tzak = std::max(r.back().Tzak, t.Tzak);
-        } else {
-            r.push_back(t);
-        }
-    }
-    tl.swap(r);
-}
-
-void UstawFlagiTerminowNaliscie(ListaTerminow& l, uint16_t typ, bool naTrue) {
-    for (auto& t : l)
-        if (t.Typ == typ) t.Flaga = naTrue;
-}
-
-void UsunTerminyZFlaga(ListaTerminow& l, uint16_t typ, bool zFlaga) {
-    l.erase(std::remove_if(l.begin(), l.end(), [&](const TTermin& t) { return t.Typ == typ && t.Flaga == zFlaga; }),
-            l.end());
-}
-
-void SortowanieBabelkoweTerminow_Trozp(ListaTerminow& l) { SortujWgTrozp(l); }
 
 }  // namespace zorv

@@ -49,11 +49,5 @@ void DolaczListeTerminow_do_Listy_V2(const ListaTerminow& nowa, ListaTerminow& b
 // cutting and inserting slot by slot; the join above takes a single merge pass instead
 // whenever the base and the joined slots are sorted, disjoint and of positive length.
 void DolaczListeTerminow_Ogolnie(const ListaTerminow& nowa, ListaTerminow& bazowa, int32_t od, int32_t ddo);
-// Appends copies of `dodawana`, sorts by Trozp and merges neighbours that overlap or
-// touch and have equal Pojemnosc, Poj_Wolna and Poj_Zajeta.
-void LaczenieTerminowList(ListaTerminow& tl, const ListaTerminow& dodawana);
-void UstawFlagiTerminowNaliscie(ListaTerminow& l, uint16_t typ, bool naTrue);
-void UsunTerminyZFlaga(ListaTerminow& l, uint16_t typ, bool zFlaga);
-void SortowanieBabelkoweTerminow_Trozp(ListaTerminow& l);
 
 }  // namespace zorv
