@@ -37,7 +37,7 @@ void UsunTerminyTjPrzedOd(TPTGrupy* g, int32_t od) {
 
 }  // namespace
 
-// Obliczanie początku operacji: lays the processing of every group into [od, ddo) as
+// Lays the processing of every group into [od, ddo) as
 // late as possible; returns the processing allocated and the processing start.
 int32_t PrzydzialTjBackward(StanPrzydzialu& c, int32_t& poczatekTj, bool& wszystkoPrzydzielone) {
     TPTGrupy* lider = GrupaWiodaca(c);
@@ -165,7 +165,7 @@ int32_t PrzydzialTjBackward(StanPrzydzialu& c, int32_t& poczatekTj, bool& wszyst
 
 // ------------------------------------------------------------------ setup backwards
 
-// BWD_Obliczanie Początku Tpz: lays the setup into [od, poczatekTj) as late as
+// Lays the setup into [od, poczatekTj) as late as
 // possible; returns the setup start.
 int32_t PrzydzialTpzBackward(StanPrzydzialu& c, int32_t poczatekTj) {
     if (!OtworzGrupy(c, true)) return poczatekTj;

@@ -9,7 +9,7 @@ namespace zorv::placement {
 
 // ------------------------------------------------------------------ setup forwards
 
-// FWD_Obliczanie Konca Tpz: lays the setup of every group into [od, ddo) as early as
+// Lays the setup of every group into [od, ddo) as early as
 // possible; returns the common end of setup.
 int32_t PrzydzialTpzForward(StanPrzydzialu& c) {
     const bool setupy = c.k->UstawieniaINI.UseSetupTimes;
@@ -78,7 +78,7 @@ int32_t PrzydzialTpzForward(StanPrzydzialu& c) {
 
 // ------------------------------------------------------------------ processing forwards
 
-// Obliczanie końca operacji: lays the processing of every group into [odP, ddo) as
+// Lays the processing of every group into [odP, ddo) as
 // early as possible; returns the processing allocated to the box.
 int32_t PrzydzialTjForward(StanPrzydzialu& c, int32_t odP) {
     TPTGrupy* lider = GrupaWiodaca(c);

@@ -112,7 +112,11 @@ int32_t MaksymalnyCzasGrupy(const StanPrzydzialu& c, const TPTGrupy* g) {
     return Clamp32(szt * NajdluzszyCzasOperacji(c.op));
 }
 
-// The processing allocated to the box (processing allocation step 6).
+// The processing the box gets once the processing is allocated. Every group adds its
+// current processing to what it has done; then, walking the groups, a group takes the
+// place of the one chosen so far when its current processing is larger and what it still
+// has to do is no more (with a leading group) or no less (without) than the chosen one's.
+// After a trimming by the leading group the box gets at least every group's maximum time.
 int32_t WybierzTjZuzyty(StanPrzydzialu& c, bool zLiderem, bool przycinane) {
     int32_t tj = 0;
     int64_t minPoz = MaxInt, maxPoz = 0;

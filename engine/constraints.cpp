@@ -17,8 +17,7 @@ namespace {
 
 // Pairwise combination forwards: the one that starts earlier is kept; when its end
 // reaches the other's start its end becomes the later of the two ends; its
-// ResumPossible becomes the logical and of both (always, as the combination rule
-// lists it).
+// ResumPossible becomes the logical and of both (whether they touch or not).
 std::optional<THPole_B> PolaczForward(std::optional<THPole_B> a, std::optional<THPole_B> b) {
     if (!a) return b;
     if (!b) return a;
@@ -31,7 +30,7 @@ std::optional<THPole_B> PolaczForward(std::optional<THPole_B> a, std::optional<T
 
 // Backwards: the one that ends later is kept; when they overlap (the earlier-ending
 // one's end reaches the kept one's start) the kept one's start becomes the later of the
-// two starts (as the rule states it); ResumPossible is the logical and of both.
+// two starts; ResumPossible is the logical and of both.
 std::optional<THPole_B> PolaczBackward(std::optional<THPole_B> a, std::optional<THPole_B> b) {
     if (!a) return b;
     if (!b) return a;

@@ -93,8 +93,8 @@ std::optional<std::pair<int32_t, int32_t>> PierwszaPauza(SlotyZasobow& zasoby, b
 // The same for the committed slots of every part of the box's operation.
 std::optional<std::pair<int32_t, int32_t>> PauzaOperacji(const THPole* whpo, bool fwd);
 
-// Writes the times of a committing assignment into a box and marks it placed by the rule
-// with position `pozWstaw` and text `opis`.
+// Writes the times of a committing assignment into a box and marks it placed by the step
+// with code `pozWstaw` (engine/insert_positions.h) and description `opis`.
 inline void ZapiszUstawienie(THPole* b, const ResultOf_whpo_tTrwania& rc, int32_t pozWstaw, const std::string& opis) {
     b->SettRozp(rc.PoczatekTpz);
     b->tZak = rc.koniec;
