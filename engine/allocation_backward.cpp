@@ -12,33 +12,6 @@ namespace zorv::placement {
 
 namespace {
 
-// Trimming by the leading group backwards: the processing slots before the bound are
-// cut away as UsunTerminyPrzedOd cuts them (a slot straddling the bound keeps the share
-// of its work after it). The free slots before the bound stay: the setup allocation
-// that follows lays the setup there, and removing them (as UsunTerminyPrzedOd would)
-// would leave no room for the setup of any operation that has a leading group.
-void UsunTerminyTjPrzedOd(TPTGrupy* g, int32_t od) {
-    for (auto& z : g->ListaPTZasobow) {
-        ListaTerminow r;
-        for (auto t : z->ListaPokryciaTerminow) {
-            if (t.Typ == 1) {
-                if (t.Tzak <= od) continue;
-                if (t.Trozp < od) {
-                    int64_t len = t.Dlugosc();
-                    t.tjZuzyty = len > 0 ? Clamp32(RoundHalfEven(double(int64_t(t.Tzak) - od) * t.tjZuzyty / double(len))) : 0;
-                    t.Trozp = od;
-                }
-            }
-            r.push_back(t);
-        }
-        z->ListaPokryciaTerminow.swap(r);
-    }
-}
-
-}  // namespace
-
-namespace {
-
 // The processing of one group in one repetition, base slot by base slot from the end
 // back: in each its resources take the processing as late as possible (in the first
 // pass as many as the group's minimum, later as many as it may take), until the
@@ -150,23 +123,8 @@ int32_t PrzydzialTjBackward(StanPrzydzialu& c, int32_t& poczatekTj, bool& wszyst
             ZakonczPowtorzenie(c, false, nieudane, maxStart, liderNaMax, c.od, c.ddo);
         }
     }
-    bool przycinane = false;
-    if (lider) {
-        int32_t granica = lider->PoczatekOp;
-        for (auto& g : c.mapa->ListaPTGrup) {
-            if (g->PoczatekOp <= granica) {
-                for (const auto& z : g->ListaPTZasobow)
-                    for (const auto& t : z->ListaPokryciaTerminow)
-                        if (t.Typ == 1 && t.Trozp < granica && t.Poj_Zajeta > 0) przycinane = true;
-                UsunTerminyTjPrzedOd(g.get(), granica);
-                g->OK = true;
-            }
-        }
-        if (przycinane) Log(*c.k, "PrzycinanePrzezGrupeWiodaca");
-        poczatekTj = granica;
-    } else {
-        poczatekTj = maxStart;
-    }
+    const bool przycinane = lider && PrzytnijDoLidera(c, lider);
+    poczatekTj = lider ? lider->PoczatekOp : maxStart;
     // Processing left unallocated in some group (the last attempt of each group counts).
     wszystkoPrzydzielone = true;
     std::vector<TPTGrupy*> widziane;

@@ -190,22 +190,7 @@ int32_t PrzydzialTjForward(StanPrzydzialu& c, int32_t odP) {
             ZakonczPowtorzenie(c, false, nieudane, minEnd, liderNaMin, odP, c.ddo);
         }
     }
-    // Trimming by the leading group.
-    bool przycinane = false;
-    if (lider) {
-        int32_t granica = lider->KoniecOp;
-        for (auto& g : c.mapa->ListaPTGrup) {
-            if (g->KoniecOp >= granica) {
-                // "Trimmed" when the trimming cuts something away.
-                for (const auto& z : g->ListaPTZasobow)
-                    for (const auto& t : z->ListaPokryciaTerminow)
-                        if (t.Tzak > granica && t.Poj_Zajeta > 0) przycinane = true;
-                g->UsunTerminyPoDdo(granica);
-                g->OK = true;
-            }
-        }
-        if (przycinane) Log(*c.k, "PrzycinanePrzezGrupeWiodaca");
-    }
+    const bool przycinane = lider && PrzytnijDoLidera(c, lider);
     return WybierzTjZuzyty(c, lider != nullptr, przycinane);
 }
 

@@ -120,6 +120,10 @@ ResultOf_whpo_tTrwania CzasNaZasobie(const StanPrzydzialu& c, const TPTZasobu* z
 TPTGrupy* GrupaWiodaca(const StanPrzydzialu& c);
 // A group's maximum processing time for the whole box.
 int32_t MaksymalnyCzasGrupy(const StanPrzydzialu& c, const TPTGrupy* g);
+// The trimming by the leading group after the processing allocation: every group whose
+// processing reaches beyond the leading group's (forwards past its end, backwards before
+// its start) is cut to that bound and is OK. True when something reserved was cut away.
+bool PrzytnijDoLidera(StanPrzydzialu& c, const TPTGrupy* lider);
 // The processing allocated to the box after the processing allocation.
 int32_t WybierzTjZuzyty(StanPrzydzialu& c, bool zLiderem, bool przycinane);
 

@@ -217,4 +217,51 @@ void ZakonczPowtorzenie(StanPrzydzialu& c, bool tpz, const ListaTerminow& nieuda
     PrzeliczListyIMape(c, od, ddo);
 }
 
+// ------------------------------------------------------------------ the leading group
+
+namespace {
+
+// Trimming by the leading group backwards: the processing slots before the bound are
+// cut away as UsunTerminyPrzedOd cuts them (a slot straddling the bound keeps the share
+// of its work after it). The free slots before the bound stay: the setup allocation
+// that follows lays the setup there, and removing them (as UsunTerminyPrzedOd would)
+// would leave no room for the setup of any operation that has a leading group.
+void UsunTerminyTjPrzedOd(TPTGrupy* g, int32_t od) {
+    for (auto& z : g->ListaPTZasobow) {
+        ListaTerminow r;
+        for (auto t : z->ListaPokryciaTerminow) {
+            if (t.Typ == 1) {
+                if (t.Tzak <= od) continue;
+                if (t.Trozp < od) {
+                    int64_t len = t.Dlugosc();
+                    t.tjZuzyty = len > 0 ? Clamp32(RoundHalfEven(double(int64_t(t.Tzak) - od) * t.tjZuzyty / double(len))) : 0;
+                    t.Trozp = od;
+                }
+            }
+            r.push_back(t);
+        }
+        z->ListaPokryciaTerminow.swap(r);
+    }
+}
+
+}  // namespace
+
+bool PrzytnijDoLidera(StanPrzydzialu& c, const TPTGrupy* lider) {
+    const int32_t granica = GranicaGrupy(lider, c.fwd, false);
+    bool przycinane = false;
+    for (auto& g : c.mapa->ListaPTGrup) {
+        const int32_t b = GranicaGrupy(g.get(), c.fwd, false);
+        if (c.fwd ? b < granica : b > granica) continue;
+        // "Trimmed" when the trimming cuts some reserved processing away.
+        for (const auto& z : g->ListaPTZasobow)
+            for (const auto& t : z->ListaPokryciaTerminow)
+                if (t.Poj_Zajeta > 0 && (c.fwd ? t.Tzak > granica : t.Typ == 1 && t.Trozp < granica)) przycinane = true;
+        if (c.fwd) g->UsunTerminyPoDdo(granica);
+        else UsunTerminyTjPrzedOd(g.get(), granica);
+        g->OK = true;
+    }
+    if (przycinane) Log(*c.k, "PrzycinanePrzezGrupeWiodaca");
+    return przycinane;
+}
+
 }  // namespace zorv::placement

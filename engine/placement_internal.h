@@ -1,6 +1,8 @@
-// Helpers shared by the placement files (engine/constraints.cpp,
-// engine/placement_resource.cpp, engine/placement_forward.cpp,
-// engine/placement_backward.cpp). Not part of the engine's interface.
+// Helpers shared by the placement files: the box level (engine/placement_forward.cpp,
+// engine/placement_backward.cpp, engine/placement_box.cpp), the resource level
+// (engine/placement_resource.cpp and the allocation stages, engine/allocation_internal.h),
+// the constraints (engine/constraints.cpp), pauses (engine/pauses.cpp), the free-slot
+// search and the durations. Not part of the engine's interface.
 #pragma once
 
 #include <cstdint>
@@ -111,11 +113,12 @@ inline void Log(const KontekstPlanowania& k, const char* s) {
 }
 
 // The context of the schedule a resource or a box belongs to. A resource or box made
-// outside any schedule reads the context a schedule without one of its own reads.
+// outside any schedule reads what a schedule without a context of its own reads.
 inline const KontekstPlanowania& KontekstDla(const THarm_RS* wh) {
     if (wh) return wh->Kontekst();
-    static const THarm_RS bezKontekstu;
-    return bezKontekstu.Kontekst();
+    if (THarm_RS::KontekstZastepczy) return THarm_RS::KontekstZastepczy();
+    static const KontekstPlanowania pusty;
+    return pusty;
 }
 
 }  // namespace zorv::placement
