@@ -9,9 +9,12 @@
 #include "engine/allocation_internal.h"
 
 namespace zorv {
+
 // The library's pseudo-random generator (uniform in 0 .. n-1), seeded when the library
-// starts: the random order of candidate workstations draws from it.
+// starts: the random order of candidate workstations draws from it. (It is still
+// process-wide; the planning context does not carry one yet.)
 int Random(int n);
+
 }  // namespace zorv
 
 namespace zorv::placement {
