@@ -17,8 +17,7 @@ namespace {
 
 // Pairwise combination forwards: the one that starts earlier is kept; when its end
 // reaches the other's start its end becomes the later of the two ends; its
-// ResumPossible becomes the logical and of both (always, as the combination rule
-// lists it).
+// ResumPossible becomes the logical and of both (whether they touch or not).
 std::optional<THPole_B> PolaczForward(std::optional<THPole_B> a, std::optional<THPole_B> b) {
     if (!a) return b;
     if (!b) return a;
@@ -31,7 +30,7 @@ std::optional<THPole_B> PolaczForward(std::optional<THPole_B> a, std::optional<T
 
 // Backwards: the one that ends later is kept; when they overlap (the earlier-ending
 // one's end reaches the kept one's start) the kept one's start becomes the later of the
-// two starts (as the rule states it); ResumPossible is the logical and of both.
+// two starts; ResumPossible is the logical and of both.
 std::optional<THPole_B> PolaczBackward(std::optional<THPole_B> a, std::optional<THPole_B> b) {
     if (!a) return b;
     if (!b) return a;
@@ -77,7 +76,7 @@ int32_t THarm_RS::CzasTrwaniaLacznieWykorzystanyNaHStanowiskach_2(const THGrupaK
                 if (u->wHZasob != z) continue;
                 if (whgk && u->whGrupyKompetencji != whgk) continue;
                 if (u->ListaZajmowanychTerminow.empty()) continue;
-                DolaczListeTerminow_do_Listy_V2(u->ListaZajmowanychTerminow, lista, 0, MaxInt);
+                DolaczListeTerminow_do_Listy_V2(u->ListaZajmowanychTerminow, lista, 0, MaxInt, &Bufory().scalanie);
                 jest = true;
             }
         }
@@ -109,7 +108,7 @@ int32_t THarm_RS::MaksymalnyTjWGrupach(const THPole* whpo) const {
     if (op && op->WydajnoscAuto) m *= std::max(op->LiczbaZasobowMin, 1);
     // Competence requirements count only with worker planning on (without it no
     // competence group takes part in the placement).
-    if (op && OS().UstawieniaINI.UseHRPlanning) {
+    if (op && Kontekst().UstawieniaINI.UseHRPlanning) {
         for (const auto& k : op->ListaKompetencji) {
             int64_t v = k->tWlasny >= 0 ? int64_t(k->tWlasny) : szt * whpo->wWariantu->t;
             if (op->WydajnoscAuto) v *= k->LiczbaLubPriorytetMin;
@@ -181,7 +180,7 @@ SzukaczOgraniczen::SzukaczOgraniczen(const THarm_RS& wh, THPole* whpo) {
     if (auto n = PotrzebaGrupyStanowisk(wh, whpo, op))
         g_.push_back({wh.WidokGrupyStanowiskDoOdczytu(), n->reszta, n->P, n->Lmin, std::nullopt});
     // 2. The selected competence groups.
-    if (OS().UstawieniaINI.UseHRPlanning) {
+    if (wh.Kontekst().UstawieniaINI.UseHRPlanning) {
         for (const TKompetencja* k : wh.ListaWybranychKompetencji) {
             THGrupaKompetencji* g = k ? wh.HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji) : nullptr;
             if (!g) continue;
@@ -331,7 +330,7 @@ void THarm_RS::BudujListyZajetosciWybranychZasobow(THPole* whpo) {
     for (const TWariantOperacji* w : ListaWybranychWariantow)
         if (w && w->wStanowiska)
             if (THStanowisko* hs = HStanowiskoByIDStanowiska(w->wStanowiska->Id)) OdswiezZajetosc(hs);
-    if (OS().UstawieniaINI.UseHRPlanning) {
+    if (Kontekst().UstawieniaINI.UseHRPlanning) {
         for (const TKompetencja* k : ListaWybranychKompetencji) {
             THGrupaKompetencji* g = k ? HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji) : nullptr;
             if (!g) continue;
@@ -348,7 +347,7 @@ void THarm_RS::PrzygotujListyWybranychZasobow(THPole* whpo) {
     ListaWybranychKompetencji.clear();
     if (!op) return;
     for (const auto& w : op->ListaWariantow) ListaWybranychWariantow.push_back(w.get());
-    if (OS().UstawieniaINI.UseHRPlanning && !op->ListaKompetencji.empty()) {
+    if (Kontekst().UstawieniaINI.UseHRPlanning && !op->ListaKompetencji.empty()) {
         for (const auto& k : op->ListaKompetencji) {
             ListaWybranychKompetencji.push_back(k.get());
             if (THGrupaKompetencji* g = HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji))

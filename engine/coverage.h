@@ -2,10 +2,8 @@
 // reserved for the box being placed. While one box is placed, a coverage map holds one
 // coverage group per resource group the operation needs (first the group of
 // alternative workstations, then one per required competence group), and every group
-// one coverage list per candidate resource.
-//
-// Slot lists are plain vectors of value slots, kept sorted by Trozp where an operation
-// says so. The capacity join assumes (and keeps) a base list of disjoint slots.
+// one coverage list per candidate resource. The operations on the lists themselves are
+// in engine/slot_lists.h.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +12,8 @@
 #include <vector>
 
 #include "engine/schedule.h"
+#include "engine/slot_lists.h"
+#include "util/settings.h"
 
 namespace zorv {
 
@@ -24,40 +24,6 @@ class TKompetencja;
 class TPTGrupy;
 class ListaZajetosci;
 
-// ---- operations on slot lists ----
-
-// Copies of the slots with Trozp < ddo and Tzak > od.
-ListaTerminow KopiowanieListy_Od_Do(const ListaTerminow& l, int32_t od, int32_t ddo);
-// Sum of slot lengths (negative lengths ignored).
-int64_t WartoscListy(const ListaTerminow& l);
-// Replaces `wlasna` by its intersection with `inna`: for each overlapping pair a copy
-// of the own slot clipped to the overlap; the result sorted by Trozp (stable).
-void IloczynList(ListaTerminow& wlasna, const ListaTerminow& inna);
-// Cuts the slot strictly containing a and the one strictly containing b in two (both
-// halves keep every other field); the scan stops after the slot reaching b.
-void PodzielTerminyWgAB(ListaTerminow& l, int32_t a, int32_t b);
-// Cuts slot i at pkt when Trozp < pkt < Tzak; the new left part goes before it.
-// Returns the index of the right part.
-size_t PodzielTerminZListyWPunkcie(ListaTerminow& l, size_t i, int32_t pkt);
-// Cuts the list at wt's bounds and removes every slot overlapping wt.
-void UsunTerminZlisty(ListaTerminow& l, const TTermin& wt);
-// Cuts at wtd's bounds; every overlapping slot loses PojDoZajecia of its free part and,
-// with poprPojZajeta, gains it in its taken part.
-void AktualizacjaListy(ListaTerminow& l, const TTermin& wtd, int32_t PojDoZajecia, bool poprPojZajeta);
-// Capacity join: adds the slots of `nowa` overlapping [od, ddo) into `bazowa`, so that
-// at every instant the base carries the sum of the capacities joined into it.
-void DolaczListeTerminow_do_Listy_V2(const ListaTerminow& nowa, ListaTerminow& bazowa, int32_t od, int32_t ddo);
-// The same join for lists of any shape (unsorted, overlapping or empty slots) by
-// cutting and inserting slot by slot; the join above takes a single merge pass instead
-// whenever the base and the joined slots are sorted, disjoint and of positive length.
-void DolaczListeTerminow_Ogolnie(const ListaTerminow& nowa, ListaTerminow& bazowa, int32_t od, int32_t ddo);
-// Appends copies of `dodawana`, sorts by Trozp and merges neighbours that overlap or
-// touch and have equal Pojemnosc, Poj_Wolna and Poj_Zajeta.
-void LaczenieTerminowList(ListaTerminow& tl, const ListaTerminow& dodawana);
-void UstawFlagiTerminowNaliscie(ListaTerminow& l, uint16_t typ, bool naTrue);
-void UsunTerminyZFlaga(ListaTerminow& l, uint16_t typ, bool zFlaga);
-void SortowanieBabelkoweTerminow_Trozp(ListaTerminow& l);
-
 // ---- coverage classes ----
 
 class TElementListyPokrycia {
@@ -66,12 +32,12 @@ class TElementListyPokrycia {
     int32_t StopienPokryciaterminow = 0;
     ListaTerminow ListaPokryciaTerminow;
     ListaTerminow KopiaListyPokryciaTerminow;
+    // Scratch list of the schedule that builds this coverage (the map's, handed to its
+    // groups and their resources as they are added); nullptr: the list operations
+    // allocate their own.
+    ListaTerminow* Bufor = nullptr;
 
     void UtworzKopieListyPokryciaTerminow() { KopiaListyPokryciaTerminow = ListaPokryciaTerminow; }
-    void Przywroc_ListePokryciaTerminow_ZKopii() {
-        ListaPokryciaTerminow.swap(KopiaListyPokryciaTerminow);
-        KopiaListyPokryciaTerminow.clear();
-    }
 };
 
 // Coverage of one candidate resource.
@@ -100,7 +66,9 @@ class TPTZasobu : public TElementListyPokrycia {
     // only over calendar breaks) the work must run in slots whose gaps are breaks of that
     // list: a gap where the resource works for others starts the count again.
     void ObliczWskaznik1(int32_t zadany, bool fwd, const ListaZajetosci* tylkoPrzerwy = nullptr);
-    void ObliczWskaznik3(bool znormalizowany);
+    // Sort value 3: the weighted sum of the work, cost and setup by the variant-choice
+    // weights of the settings, each normalised by the group's maximum when they say so.
+    void ObliczWskaznik3(const Ustawienia_INI& u);
     // Intersects own list with `lista`; returns the total length.
     int64_t WyznaczCzescWspolna(const ListaTerminow& lista);
     // In every duplicate: cut at wt0's bounds and lower the free part of every
@@ -145,13 +113,11 @@ class TPTGrupy : public TElementListyPokrycia {
     void LuzujListePokryciaTerminowWPrzedziale(int32_t a, int32_t b);
     void ObliczMaxT();
     void UsunPTzasob(TPTZasobu* wptz);
-    void UsunDuplikatyPTzasobu(TPTZasobu* wptz);
     void DodajPTRezerwacje(TPTZasobu* wptz, const TTermin& wt0);
     void UsunPTRezerwacjeTerminow() { ListaRezerwacjiTerminow.clear(); }
-    // Backup and restore of the group list, its four current counters and every
-    // resource list.
+    // Backup of the group list, its four current counters and every resource list (the
+    // placement restores it with PrzywrocZKopii, which keeps the backup).
     void TworzenieKopii();
-    void Przywroc_ListePokryciaTerminow_ZKopii_WCalejStrukturze();
 };
 
 // The coverage map of the box being placed.
@@ -168,7 +134,6 @@ class TMapaTerminow : public TElementListyPokrycia {
     int64_t WyznaczZbiorczaMapePokryciaTerminowWGrupachNOK();
     void UsunTerminyPrzedOd(int32_t od);
     void UsunTerminyPoDdo(int32_t ddo);
-    void Wyznacz_MaxT_wPTGrupach();
     void UzupelnijListyDuplikatownaPTZasobach();
     void UsunPTGrupyZalezneOdUsunietychPTZasobow(std::vector<TKompetencja*>& lwk);
     void UsunPTRezerwacjeTerminow(bool tylkoWGrupachNOK);

@@ -2,10 +2,7 @@
 // calendar has working periods with an efficiency (percent of nominal speed).
 #include <algorithm>
 
-#include "control/controller.h"
-#include "control/globals.h"
-#include "engine/resources.h"
-#include "engine/schedule.h"
+#include "engine/placement_internal.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
 #include "model/production_system.h"
@@ -57,7 +54,7 @@ ResultOf_whpo_tTrwania THPole::CzasTrwaniaWydajnoscNaKalendarzu(const TKalendarz
     if (tjDoZuzyciaZamiastCzasRozp > 0) tnom = tjDoZuzyciaZamiastCzasRozp;
 
     const bool zaplanowana = wOperacjiZ && wOperacjiZ->wOperacjiTech && wOperacjiZ->wOperacjiTech->CorvaneZaplanowana;
-    const bool kalendarze = OS().UstawieniaINI.UseCalendars;
+    const bool kalendarze = placement::KontekstDla(wh).UstawieniaINI.UseCalendars;
     const ListaOkresow* okresy = k ? &k->ListaOkresowPozytywnych_Wydajnosci : nullptr;
     int64_t przydzielono = 0;
 

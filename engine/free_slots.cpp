@@ -2,10 +2,7 @@
 // run, with enough free capacity, forwards or backwards within [od, ddo).
 #include <algorithm>
 
-#include "control/controller.h"
-#include "control/globals.h"
-#include "engine/resources.h"
-#include "model/production_program.h"
+#include "engine/placement_internal.h"
 
 namespace zorv {
 
@@ -21,12 +18,13 @@ void ScalStykajace(ListaTerminow& l) {
     l.resize(w);
 }
 
-// The slots collected by one search, before they go to the caller's list: one reused
-// buffer per thread, so that a search does not allocate while it collects.
-ListaTerminow& Zebrane() {
-    thread_local ListaTerminow bufor;
-    bufor.clear();
-    return bufor;
+// The slots collected by one search, before they go to the caller's list: the
+// schedule's scratch list, so that a search does not allocate while it collects (a
+// resource outside any schedule collects into `lokalna`).
+ListaTerminow& Zebrane(const THarm_RS* wh, ListaTerminow& lokalna) {
+    ListaTerminow& l = wh ? wh->Bufory().zebrane : lokalna;
+    l.clear();
+    return l;
 }
 
 // Host-planned and zero operations get one fixed slot and nothing else.
@@ -73,13 +71,14 @@ void THZasob::WyznaczSameTerminyDostepnosci_wPrzedziale_dlaOperacji_Forward(List
     int64_t q = tpz_doPrzydzielenia;
     int64_t p = tj_doPrzydzielenia;
     int32_t i = 0;
-    const auto& ust = OS().UstawieniaINI;
+    const auto& ust = placement::KontekstDla(wh).UstawieniaINI;
     const int32_t N = ust.UseHRPlanning ? ust.NiezgodnoscPokryciaTerminowWGrupachZasobow : 0;
     if (SlotStaly(whpo, C, wynik)) return;
     const TOperacjaTech* op = (whpo && whpo->wOperacjiZ) ? whpo->wOperacjiZ->wOperacjiTech : nullptr;
     const bool podzielna = op && (op->Preemption || op->Resumability);
 
-    ListaTerminow& sloty = Zebrane();
+    ListaTerminow lokalna;
+    ListaTerminow& sloty = Zebrane(wh, lokalna);
     const auto& L = Zajetosc.Przedzialy();
     const bool skok = Indeksowane(Zajetosc, C, pojemnoscDoZajecia);
     size_t kursorWolnych = 0;
@@ -138,13 +137,14 @@ void THZasob::WyznaczSameTerminyDostepnosci_wPrzedziale_dlaOperacji_Backward(Lis
     int64_t q = tpz_doPrzydzielenia;
     int64_t p = tj_doPrzydzielenia;
     int32_t i = 0;
-    const auto& ust = OS().UstawieniaINI;
+    const auto& ust = placement::KontekstDla(wh).UstawieniaINI;
     const int32_t N = ust.UseHRPlanning ? ust.NiezgodnoscPokryciaTerminowWGrupachZasobow : 0;
     if (SlotStaly(whpo, C, wynik)) return;
     const TOperacjaTech* op = (whpo && whpo->wOperacjiZ) ? whpo->wOperacjiZ->wOperacjiTech : nullptr;
     const bool podzielna = op && (op->Preemption || op->Resumability);
 
-    ListaTerminow& sloty = Zebrane();  // collected from the latest backwards
+    ListaTerminow lokalna;
+    ListaTerminow& sloty = Zebrane(wh, lokalna);  // collected from the latest backwards
     const auto& L = Zajetosc.Przedzialy();
     size_t k = L.empty() ? 0 : std::min(Zajetosc.Indeks(ddo > 0 ? ddo - 1 : 0), L.size() - 1);
     if (!L.empty() && ddo >= MaxInt) k = L.size() - 1;

@@ -14,6 +14,7 @@
 #include "engine/planning_context.h"
 #include "engine/resources.h"
 #include "engine/schedule.h"
+#include "engine/slot_lists.h"
 #include "model/bazowa.h"
 
 namespace zorv {
@@ -302,6 +303,9 @@ class THarm_RS : public TBazowa {
     // raise a fault there. Never set outside tests.
     using FunkcjaPrzydzialu = void (*)(const THarm_RS& wh, const THPole& whpo);
     static FunkcjaPrzydzialu PrzedPrzydzialem;
+    // The schedule's scratch lists for the list operations of its placement (one
+    // schedule is built by one thread at a time).
+    BuforyListTerminow& Bufory() const { return bufory_; }
     // An internal fault stopped the build of this schedule: it is marked not correct (a
     // note naming the fault goes into Uwagi) and partial, and its comment is "ERR! ".
     void ZapiszBladWewnetrzny(const std::string& opis);
@@ -323,6 +327,7 @@ class THarm_RS : public TBazowa {
     mutable WidokZajetosci widokGotowy_;
     std::optional<int64_t> najwiekszaWydajnosc_;  // in ten-thousandths of a percent
     std::unordered_map<const TKalendarz*, ProfilWydajnosci> profile_;
+    mutable BuforyListTerminow bufory_;
 
    public:
     // ---- digest ----

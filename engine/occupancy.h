@@ -51,7 +51,6 @@ struct THPole_B {
         : tRozp(tRozpoczecia), tZak(tZakonczenia), LiczbaZajPrzezOp(liczbaOperacji),
           LiczbaZajPrzezKal(liczbaPrzerw), ResumPossible(czyResumPossible), OdKalendarza(czyPochodziOdKalendarza) {}
 
-    int64_t CzasTrwania() const { return int64_t(tZak) - tRozp; }
     bool operator==(const THPole_B&) const = default;
 };
 

@@ -1,6 +1,8 @@
-// Helpers shared by the placement files (engine/constraints.cpp,
-// engine/placement_resource.cpp, engine/placement_forward.cpp,
-// engine/placement_backward.cpp). Not part of the engine's interface.
+// Helpers shared by the placement files: the box level (engine/placement_forward.cpp,
+// engine/placement_backward.cpp, engine/placement_box.cpp), the resource level
+// (engine/placement_resource.cpp and the allocation stages, engine/allocation_internal.h),
+// the constraints (engine/constraints.cpp), pauses (engine/pauses.cpp), the free-slot
+// search and the durations. Not part of the engine's interface.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "control/controller.h"
-#include "control/globals.h"
 #include "engine/coverage.h"
 #include "engine/faults.h"
 #include "engine/harm.h"
+#include "engine/insert_positions.h"
 #include "engine/resources.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
@@ -94,8 +95,8 @@ std::optional<std::pair<int32_t, int32_t>> PierwszaPauza(SlotyZasobow& zasoby, b
 // The same for the committed slots of every part of the box's operation.
 std::optional<std::pair<int32_t, int32_t>> PauzaOperacji(const THPole* whpo, bool fwd);
 
-// Writes the times of a committing assignment into a box and marks it placed by the rule
-// with position `pozWstaw` and text `opis`.
+// Writes the times of a committing assignment into a box and marks it placed by the step
+// with code `pozWstaw` (engine/insert_positions.h) and description `opis`.
 inline void ZapiszUstawienie(THPole* b, const ResultOf_whpo_tTrwania& rc, int32_t pozWstaw, const std::string& opis) {
     b->SettRozp(rc.PoczatekTpz);
     b->tZak = rc.koniec;
@@ -106,10 +107,18 @@ inline void ZapiszUstawienie(THPole* b, const ResultOf_whpo_tTrwania& rc, int32_
     b->Ustawione = true;
 }
 
-// Run-log helpers: nothing is built while the log is off.
-inline bool LogWlaczony() { return OS().Log_Rejestracja; }
-inline void Log(const char* s) {
-    if (LogWlaczony()) OS().LogAddTime(s);
+// A stamped run-log line; the text is not even made into a string while the log is off.
+inline void Log(const KontekstPlanowania& k, const char* s) {
+    if (k.LogWlaczony()) k.LogCzas(s);
+}
+
+// The context of the schedule a resource or a box belongs to. A resource or box made
+// outside any schedule reads what a schedule without a context of its own reads.
+inline const KontekstPlanowania& KontekstDla(const THarm_RS* wh) {
+    if (wh) return wh->Kontekst();
+    if (THarm_RS::KontekstZastepczy) return THarm_RS::KontekstZastepczy();
+    static const KontekstPlanowania pusty;
+    return pusty;
 }
 
 }  // namespace zorv::placement
@@ -221,5 +230,32 @@ class SzukaczOgraniczen {
     static std::optional<THPole_B> Backward(Grupa& g, int32_t przed);
     std::vector<Grupa> g_;
 };
+
+}  // namespace zorv::placement
+
+namespace zorv::placement {
+
+// ---- steps the forward and backward box-level placements share (engine/placement_box.cpp) ----
+
+// Host-planned operations keep the host's times, zero operations take no time at `t` (the
+// earliest start forwards, the latest end backwards): such a box is placed at once
+// (when committing) and meets its times. False for any other box.
+bool UstawStaleCzasy(THarm_RS& wh, THPole* whpo, bool test, int32_t t, DWIE_LICZBY& r, bool fwd);
+// 4.-6. The candidates of the box: every variant and every worker of the required groups
+// selected with their occupancy lists, the nearest constraint from `t` (forwards at or
+// after it, backwards before it), and the narrowing: a correcting test allocation drops
+// the candidates that cannot take part (not for a blocked order), and the constraint is
+// sought again.
+std::optional<THPole_B> PrzygotujKandydatow(THarm_RS& wh, THPole* whpo, bool test, int32_t t, bool fwd);
+// A part split off at a constraint takes the times of its committing allocation and the
+// step that placed it; it counts as placed when that allocation succeeded.
+void ZapiszCzesc(THPole* nowe, const ResultOf_whpo_tTrwania& rc, const THPole* whpo, int32_t pozWstaw,
+                 const std::string& opis);
+// After a split that went wrong the parts of the operation become one box again (the last
+// part forwards, the first backwards); only when committing.
+void PolaczCzesci(THarm_RS& wh, THPole* whpo, bool test, bool fwd);
+// Whether the passes of a divisible operation over the constraints end after a pass.
+bool KoniecPrzejsc(const TOperacjaTech* op, const THPole* whpo, bool jestOgraniczenie, int64_t c, bool done,
+                   bool podzialOK, bool cokolwiek, bool limitWyczerpany);
 
 }  // namespace zorv::placement

@@ -6,6 +6,7 @@
 
 #include "engine/faults.h"
 #include "engine/harm.h"
+#include "engine/placement_internal.h"
 #include "engine/resources.h"
 #include "model/disturbance.h"
 #include "model/calendars.h"
@@ -125,7 +126,9 @@ int32_t THPole::LiczbaSztuk() const {
     return (wHProcesu && wHProcesu->wHZlecenia) ? wHProcesu->wHZlecenia->LiczbaSztuk : 1;
 }
 
-int32_t THPole::EwentualnyTpz() const { return wWariantu ? wWariantu->EwentualnyTpz() : 0; }
+int32_t THPole::EwentualnyTpz() const {
+    return wWariantu ? wWariantu->EwentualnyTpz(placement::KontekstDla(wh).UstawieniaINI.UseSetupTimes) : 0;
+}
 
 int32_t THPole::tTrwania(bool ZTpz) const {
     if (wPrzerwy) return wPrzerwy->t;

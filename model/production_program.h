@@ -78,7 +78,6 @@ class TWariantOperacji {
     // Setup time counted by scheduling: tpz while setup times are used, else 0.
     int32_t EwentualnyTpz(bool uzywajTpz) const { return uzywajTpz ? tpz : 0; }
     // The same with the switch UseSetupTimes of the controller's settings.
-    int32_t EwentualnyTpz() const;  // until the engine passes the value
     // Weighted score for choosing a variant: WyborWariantu_t * t + WyborWariantu_tpz * tpz
     // + WyborWariantu_koszt * Koszt, in 64 bits.
     int64_t Ocena(const Ustawienia_INI& u) const;

@@ -331,11 +331,6 @@ TEST_F(ProductionProgram, EwentualnyTpzIsZeroWhileSetupTimesAreOff) {
     w.tpz = 45;
     EXPECT_EQ(w.EwentualnyTpz(false), 0);
     EXPECT_EQ(w.EwentualnyTpz(true), 45);
-    // the form without the switch reads the controller's setting
-    OS().UstawieniaINI.UseSetupTimes = false;
-    EXPECT_EQ(w.EwentualnyTpz(), 0);
-    OS().UstawieniaINI.UseSetupTimes = true;
-    EXPECT_EQ(w.EwentualnyTpz(), 45);
 }
 
 TEST_F(ProductionProgram, OcenaWeighsTimeSetupAndCost) {
