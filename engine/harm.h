@@ -207,7 +207,7 @@ class THarm_RS : public TBazowa {
     // Largest end of CzasTrwaniaWydajnosc over every variant of the box's operation.
     int32_t CzasTrwaniaWydajnosc_wGrupie(THPole* whpo, bool ZTpz, bool w_przod, int32_t CzasRozp, int32_t CzasZak,
                                          int32_t tjDoZuzyciaZamiastCzasRozp, int32_t tjDoZuzyciaZamiastCzasZak);
-    // Preparation of the candidate lists for a box (box level step 4 and 5): every
+    // Preparation of the candidate lists before a box is placed: every
     // variant selected, every worker of the required groups selected, occupancy lists
     // of those resources and of the workstation group rebuilt.
     void PrzygotujListyWybranychZasobow(THPole* whpo);

@@ -84,7 +84,7 @@ class THPole : public TBazowa {
     int32_t tZak = 0;
     char MetodaHarm = '-';
     int32_t indeksGlobalny = 0;
-    int32_t PozWstaw = 0;
+    int32_t PozWstaw = 0;  // which placement step placed the box (engine/insert_positions.h)
     int32_t NajwczesniejszeRozpoczecieHPolNastepnych_przyBWD = MaxInt;
     int32_t IdNaGancie = 0;
     int32_t PrzesunieteNaStanowisku = 0;

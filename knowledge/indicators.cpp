@@ -332,7 +332,9 @@ double MZ_Ocena(const THarm_RS& wh) {
 }
 
 namespace {
-// Calls f(deviation) for every pair (box of wh0, counterpart in wh) of Algorithms 4.
+// Calls f(deviation) for every pair of a box of wh0 and its counterpart in wh: the box of the
+// same workstation in the process of the same technological process of the order with the
+// same production-order Id.
 template <class F>
 void DlaParOdniesienia(const THarm_RS& wh, const THarm_RS& wh0, F f) {
     // The first order of wh with each production-order Id (HZlecenieByIdZlecenia), found
