@@ -7,11 +7,9 @@
  * library is unmapped (dlclose), or at process exit when the host never unloads it.
  * A host may unload and load the library again in the same process. When the last
  * dlclose unmapped the library, the next load starts from a fresh state (no model, no
- * schedules, no parameters, no criteria, no time limit). glibc keeps the library mapped
- * after its last dlclose while a thread that ran a generation is alive (the engine keeps
- * per-thread scratch buffers); a dlopen then finds the state as it was, and the state
- * is freed at process exit. Either way the next DaneWejscioweJSON replaces the model;
- * a host that reloads should also pass its parameters, criteria and limit again.
+ * schedules, no parameters, no criteria, no time limit), also when a thread that ran a
+ * generation is still alive: the library keeps no per-thread state. A host that reloads
+ * passes its input, parameters, criteria and limit again.
  * No export reports failure through its result; problems reach the host as flags and
  * remarks ("Poprawnosc", "Uwagi") inside the output document.
  *

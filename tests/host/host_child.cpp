@@ -9,11 +9,16 @@
 //                              load again: nothing of the first load is left; exit
 //   PlanUnloadReloadPlan       load, plan, generate, unload, load again, plan again (the
 //                              same output), exit with the library loaded
+//   PlanOnThreadUnloadIsFresh  a thread plans and generates and stays alive; the library is
+//                              unloaded (unmapped even so) and loaded again: fresh; exit
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "host/host_exports.h"
 
@@ -50,6 +55,44 @@ int Run(const std::string& przypadek, const char* sciezka, const std::string& in
         e.parametry(kParams);
         if (e.P() != first) return 23;
         return 0;  // the library stays loaded: process exit frees it
+    }
+    if (przypadek == "PlanOnThreadUnloadIsFresh") {
+        // The generating thread outlives the unload: nothing of the library may stay
+        // registered with it (per-thread state would keep the library mapped).
+        std::mutex m;
+        std::condition_variable cv;
+        bool zaplanowane = false, koniec = false;
+        int blad = 0;
+        std::thread watek([&] {
+            e.parametry(kParams);
+            if (e.P().find(u"uStrukturaAPS.TOperacjaWy") == std::u16string::npos) blad = 30;
+            std::unique_lock<std::mutex> l(m);
+            zaplanowane = true;
+            cv.notify_all();
+            cv.wait(l, [&] { return koniec; });
+        });
+        {
+            std::unique_lock<std::mutex> l(m);
+            cv.wait(l, [&] { return zaplanowane; });
+        }
+        int wynik = blad;
+        if (!wynik && dlclose(lib) != 0) wynik = 31;
+        if (!wynik && dlopen(sciezka, RTLD_NOW | RTLD_NOLOAD) != nullptr) wynik = 32;
+        if (!wynik) {
+            lib = dlopen(sciezka, RTLD_NOW | RTLD_LOCAL);
+            if (!lib || !Exports::Resolve(lib, e)) wynik = 33;
+        }
+        if (!wynik) {
+            e.parametry(kParams);
+            if (e.P().find(u"uStrukturaAPS.TOperacjaWy") != std::u16string::npos) wynik = 34;
+        }
+        {
+            std::lock_guard<std::mutex> l(m);
+            koniec = true;
+        }
+        cv.notify_all();
+        watek.join();
+        return wynik;
     }
     return 2;
 }

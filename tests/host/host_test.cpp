@@ -215,7 +215,8 @@ TEST_P(HostLifeCycle, ChildHostExitsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(Host, HostLifeCycle,
                          ::testing::Values(PrzypadekCyklu{"IntakeThenExit"}, PrzypadekCyklu{"IntakeUnloadReloadIsFresh"},
-                                           PrzypadekCyklu{"PlanUnloadReloadPlan"}),
+                                           PrzypadekCyklu{"PlanUnloadReloadPlan"},
+                                           PrzypadekCyklu{"PlanOnThreadUnloadIsFresh"}),
                          [](const auto& info) { return std::string(info.param.nazwa); });
 
 // ---------------------------------------------------------------- rejected input
