@@ -251,18 +251,21 @@ THPole* NieustawioneHPole(const THProces* p, const TOperacjaTech* op) {
     return nullptr;
 }
 
-// Restores an order's strategy when the pinned phase leaves the order, also on error.
-struct PrzywrocStrategie {
-    TZlecenieProd* z;
-    std::string s;
-    ~PrzywrocStrategie() {
-        if (z) z->StrategiaHarm = s;
-    }
+// Marks the order the pinned phase places forwards, until it leaves the order (also on error).
+struct ZlecenieWPrzod {
+    const TZlecenieProd*& w;
+    ZlecenieWPrzod(const TZlecenieProd*& wsk, const TZlecenieProd* z) : w(wsk) { w = z; }
+    ~ZlecenieWPrzod() { w = nullptr; }
 };
 
 }  // namespace
 
 // ------------------------------------------------------------------ order helpers
+
+const std::string& THarm_RS::StrategiaZlecenia(const TZlecenieProd& z) const {
+    static const std::string wPrzod = "Forward";
+    return &z == zlecenieWPrzod_ ? wPrzod : z.StrategiaHarm;
+}
 
 void THZlecenie::HPolaNieUstawione(int32_t OdChwili) {
     for (auto& p : ListaHProcesow)
@@ -680,7 +683,7 @@ bool THarm_RS::WstawHZlecenieBackward(THZlecenie* whz, int32_t DataBackward, boo
 
 bool THarm_RS::PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz) {
     if (whz->ListaHProcesow.empty()) return true;
-    const bool wstecz = whz->wZleceniaP && whz->wZleceniaP->StrategiaHarm == "Backward";
+    const bool wstecz = whz->wZleceniaP && StrategiaZlecenia(*whz->wZleceniaP) == "Backward";
     const int32_t ndz = whz->ListaHProcesow.front()->NajpozniejszaDataZakonczenia;
     for (auto& p : whz->ListaHProcesow) {
         p->HwPrzod = false;
@@ -758,7 +761,7 @@ void THarm_RS::ReHarmonogramowanieHZlecenia2(THZlecenie* whz, bool ZmianaWariant
     if (os.Stop() || whz->Zakonczone()) return;
     TZlecenieProd* zp = whz->wZleceniaP;
     if (!zp) return;
-    const std::string strategia = zp->StrategiaHarm;
+    const std::string strategia = StrategiaZlecenia(*zp);
     bool ok = true;
     if (strategia == "Backward") {
         Kontekst().LogCzas("zadeklarowane harmonogramowanie wstecz");
@@ -815,8 +818,7 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
                 if (os.Stop()) break;
                 THZlecenie* z = ListaHZlecen[i].get();
                 if (z->wZleceniaP) {
-                    PrzywrocStrategie przywroc{z->wZleceniaP, z->wZleceniaP->StrategiaHarm};
-                    z->wZleceniaP->StrategiaHarm = "Forward";
+                    ZlecenieWPrzod wPrzod(zlecenieWPrzod_, z->wZleceniaP);
                     ReHarmonogramowanieHZlecenia2(z, ZmianaWariantu);
                     Kontekst().LogCzas("Przyp. Zlecenie: " + z->wZleceniaP->Id);
                 }

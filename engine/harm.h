@@ -94,6 +94,11 @@ class THarm_RS : public TBazowa {
     // operations first), or the operations of blocked orders.
     bool PlanowanieOperacjiPrzypietych = false;
     bool PlanowanieOperacjiZablokowanych = false;
+    // The strategy ("Forward", "Backward") by which the build pass takes production order z:
+    // its own, except for the order that the pinned phase is placing, which is taken
+    // forwards. The model's order is never changed for it: schedules on other threads read
+    // the same model.
+    const std::string& StrategiaZlecenia(const TZlecenieProd& z) const;
 
     // ---- laying out (engine/schedule_layout.cpp) ----
     // A new schedule laid out from the production program and system of the context:
@@ -311,6 +316,8 @@ class THarm_RS : public TBazowa {
     void ZapiszBladWewnetrzny(const std::string& opis);
 
    private:
+    // The order the pinned phase is placing forwards (see StrategiaZlecenia).
+    const TZlecenieProd* zlecenieWPrzod_ = nullptr;
     static std::unique_ptr<THarm_RS> Utworz(std::shared_ptr<const KontekstPlanowania> kontekst,
                                             const THarm_RS* zrodlo);
     std::shared_ptr<const KontekstPlanowania> kontekst_;

@@ -380,7 +380,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
             // 15. A start before the release date fails; an order placed backwards by its
             // strategy gets a remark.
             if (r.TBegin < relDate || przed < relDate) r.CzasyOK = false;
-            if ((!r.CzasyOK || pozaOknem) && zp && zp->StrategiaHarm == "Backward" && !kp.Stop()) {
+            if ((!r.CzasyOK || pozaOknem) && zp && StrategiaZlecenia(*zp) == "Backward" && !kp.Stop()) {
                 UwagiHarmPoprawnego +=
                     "<br>" + fmt::format("Nie udało się ustalić terminu rozpoczęcia operacji metodą wstecz <op>{} w zadanym "
                                          "przedziale czasu. Data start min:<data>{}, data start max:<data>{}. "

@@ -56,6 +56,9 @@ struct ModelWlasny {
         ustawienia.UseCalendars = true;
         ustawienia.UseSetupTimes = true;
         ustawienia.OkresPozytywnyZaKalendarzem = false;
+        ustawienia.MetodaSortowaniaProcesowPoprzednikow = "MaxTOstOp";
+        ustawienia.SposobWyboruWariantuOperacji = 1;
+        ustawienia.OpcjaPriorytetuZasobuKtoryByl = 1;
         ustawienia.CzasProporcjonalnyDoLiczbyZasobow_ObcinanieCzasowDoNajszybszejGrupy = false;
         kalendarze.LiczbaTygodni = 5;
         program.SprawdzanieZasobow();
@@ -96,26 +99,39 @@ Uklad ZbudujBezBiblioteki(ModelWlasny& model, ObslugaObliczen& obsluga) {
 
 TEST(EngineOwnContext, BuildsSchedulesWithoutTheLibraryAlsoOnSeveralThreads) {
     ASSERT_FALSE(LibraryInitialised());
+    // ft06: one workstation per operation; plant30: groups of several resources, calendars
+    // with free times, relations between operations and operations the host planned.
+    for (const char* plik : {"plant30.json", "ft06.json"}) {
+        SCOPED_TRACE(plik);
+        const std::unique_ptr<TDaneWejsciowe> dane = json::CzytajDaneWejsciowe(Plik(plik));
+        ASSERT_TRUE(dane);
+        ModelWlasny model(*dane);
+        ObslugaBezHosta obsluga;
+        const Uklad wzor = ZbudujBezBiblioteki(model, obsluga);
+        ASSERT_FALSE(wzor.empty());
+        size_t ustawione = 0;
+        for (const auto& [zlecenie, start, koniec, jest] : wzor) {
+            EXPECT_LE(start, koniec) << zlecenie;
+            ustawione += jest;
+        }
+        EXPECT_GT(ustawione, wzor.size() / 2);
+
+        // Four schedules of the same context at the same time: each reads the shared
+        // context and model only, so each comes out as the one built alone.
+        std::vector<Uklad> wyniki(4);
+        std::vector<std::thread> watki;
+        for (auto& w : wyniki) watki.emplace_back([&model, &obsluga, &w] { w = ZbudujBezBiblioteki(model, obsluga); });
+        for (auto& t : watki) t.join();
+        for (const Uklad& w : wyniki) EXPECT_EQ(w, wzor);
+    }
+    EXPECT_FALSE(LibraryInitialised());
+
     const std::unique_ptr<TDaneWejsciowe> dane = json::CzytajDaneWejsciowe(Plik("ft06.json"));
-    ASSERT_TRUE(dane);
     ModelWlasny model(*dane);
     ObslugaBezHosta obsluga;
-
     const Uklad wzor = ZbudujBezBiblioteki(model, obsluga);
-    ASSERT_EQ(wzor.size(), 36u);  // six jobs of six operations
-    for (const auto& [zlecenie, start, koniec, ustawione] : wzor) {
-        EXPECT_TRUE(ustawione) << zlecenie;
-        EXPECT_LE(start, koniec) << zlecenie;
-    }
-
-    // Four schedules of the same context at the same time: each reads the shared context
-    // and model only, so each comes out as the one built alone.
-    std::vector<Uklad> wyniki(4);
-    std::vector<std::thread> watki;
-    for (auto& w : wyniki) watki.emplace_back([&model, &obsluga, &w] { w = ZbudujBezBiblioteki(model, obsluga); });
-    for (auto& t : watki) t.join();
-    for (const Uklad& w : wyniki) EXPECT_EQ(w, wzor);
-    EXPECT_FALSE(LibraryInitialised());
+    ASSERT_EQ(wzor.size(), 36u);  // six jobs of six operations, every one placed
+    for (const auto& [zlecenie, start, koniec, ustawione] : wzor) EXPECT_TRUE(ustawione) << zlecenie;
 
     // The stop token of the context ends a build: nothing is placed after the stop.
     ObslugaBezHosta zatrzymana;
