@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "util/text.h"
+#include "control/globals.h"
 #include "control/version.h"
 #include "exchange/feasibility.h"
 #include "exchange/input_findings.h"
@@ -295,6 +296,7 @@ struct ScheduleOptions {
     std::string output;
     bool summary = false;
     bool strict = false;
+    int32_t threads = -1;  // below 0: the library's default (settings file, else every core)
 };
 
 // `zorv schedule`: check every document, then call the exports in the host's order.
@@ -320,6 +322,7 @@ int Schedule(const ScheduleOptions& o) {
         std::cerr << "zorv: " << o.input << (o.strict ? ": " : ": warning: ") << OneLine(f) << '\n';
     if (o.strict && !findings.empty()) return kFailure;
 
+    if (o.threads >= 0) zorv::SetThreadCount(o.threads);
     DaneWejscioweJSON(input.c_str());
     ParametryHarmJSON(params.c_str());
     if (!o.criteria.empty()) KryteriaHarmJSON(criteria.c_str());
@@ -436,6 +439,11 @@ int main(int argc, char** argv) {
         ->type_name("OUT.json");
     schedule->add_flag("--summary", so.summary,
                        "print a table of the schedules on stdout (the document then goes only to -o)");
+    schedule->add_option("--threads", so.threads,
+                         "how many algorithms run at once, each on its own thread; 0: one per core "
+                         "(the default); the schedules are the same for any count")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
     schedule->add_flag("--strict", so.strict,
                        "refuse an input with findings (exit code 1) instead of warning and scheduling it");
     schedule->footer(std::string(

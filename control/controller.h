@@ -84,7 +84,10 @@ struct O_S : UstawieniaZPliku, PodstawaCzasu, ObslugaObliczen {
     void LogTekst(const std::string& s) override { LogAddText(s); }
     void LogCzas(const std::string& s) override { LogAddTime(s); }
     void LogRoznica(DateTime od, const std::string& s) override { LogAddRoznica(od, s); }
-    DateTime Zegar() const override { return Clock(); }
+    DateTime Zegar() const override {
+        std::lock_guard<std::recursive_mutex> lock(obsluga_);
+        return Clock();
+    }
 
     // --- generation ---
     void SetForceBackward(bool v) { Force_backward = v; }

@@ -1,5 +1,6 @@
 #include "control/globals.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -33,6 +34,7 @@ union GlobalsSlot {
 constinit GlobalsSlot g_slot;
 
 std::optional<unsigned long long> g_startSeed;
+std::optional<int32_t> g_watki;
 
 // The start seed: the one set in code, else ZORV_SEED when it holds a whole decimal number,
 // else the clock.
@@ -109,6 +111,7 @@ void InitLibrary() {
     g_slot.p->os = std::make_unique<O_S>();
     g_slot.p->os->KonstruktoryQMX();
     g_slot.p->os->Wlasciciel = OpenINI_0(SettingsFilePath());
+    g_slot.p->os->UstawieniaINI.LiczbaWatkow = g_watki ? *g_watki : CzytajLiczbeWatkow(SettingsFilePath());
     g_slot.p->os->UstawieniaINI.CzasProporcjonalnyDoLiczbyZasobow_ObcinanieCzasowDoNajszybszejGrupy = false;
 }
 
@@ -137,5 +140,12 @@ TBaza_Kryteriow& BazaKryteriow() { return *G().bazaKryteriow; }
 TTablicaZdarzen& TablicaZdarzen() { return *G().tablicaZdarzen; }
 
 void SetStartSeed(std::optional<unsigned long long> seed) { g_startSeed = seed; }
+
+void SetThreadCount(std::optional<int32_t> threads) {
+    if (threads) threads = std::max<int32_t>(0, *threads);
+    g_watki = threads;
+    if (g_slot.p && g_slot.p->os)
+        g_slot.p->os->UstawieniaINI.LiczbaWatkow = g_watki ? *g_watki : CzytajLiczbeWatkow(SettingsFilePath());
+}
 
 }  // namespace zorv

@@ -84,4 +84,10 @@ std::shared_ptr<KontekstPlanowania> KontekstBiblioteki();
 // lets a finding replay through the shared library or the CLI.
 void SetStartSeed(std::optional<unsigned long long> seed);
 
+// Thread-count hook: how many algorithms of a generation run at once (0: as many as the
+// machine has cores). Without it InitLibrary takes "Threads" of the settings file's
+// "Scheduling Options" (0 when absent); with it every later InitLibrary and the current
+// state use this count. std::nullopt returns to the settings file. The CLI's --threads.
+void SetThreadCount(std::optional<int32_t> threads);
+
 }  // namespace zorv

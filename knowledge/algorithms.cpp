@@ -2,7 +2,9 @@
 #include "knowledge/algorithms.h"
 
 #include <algorithm>
+#include <atomic>
 #include <numeric>
+#include <thread>
 #include <unordered_set>
 
 #include "engine/harm.h"
@@ -182,8 +184,13 @@ void TAlgorytm::WspolnaProcedura(THarm_RS& wh) const {
     if (kryteria_) wh.OcenaPorownawcza = kryteria_->OcenianieJednegoHarmonogramu(wh);
     wh.SetMD5();
     const std::string klasa = NazwaKlasy();
-    if (historia_ && klasa != "A_12" && klasa != "A_OP") historia_->ListaHarmonogramowTymczasowa2.push_back(&wh);
+    if (auto* lista = ListaRobocza(); lista && klasa != "A_12" && klasa != "A_OP") lista->push_back(&wh);
     wh.ObowiazujeDo = Wskazniki(kryteria_).Cmax(wh.ListaHZlecen, false, true);
+}
+
+std::vector<THarm_RS*>* TAlgorytm::ListaRobocza() const {
+    if (listaRobocza_) return listaRobocza_;
+    return historia_ ? &historia_->ListaHarmonogramowTymczasowa2 : nullptr;
 }
 
 void TAlgorytm::SortowanieDrzewaHProcesow(PorownanieProcesow AComparer, THProces* whp0, const std::string& opcja) {
@@ -404,13 +411,12 @@ namespace {
 // that leaves the algorithm (the build pass ends silently on its own) drops the schedule.
 // Any other exception is an internal fault that stopped this schedule's build: the
 // schedule is kept with what was placed, marked (THarm_RS::ZapiszBladWewnetrzny) and
-// evaluated as far as that still goes, so that the host sees it with its note; the run
-// goes on with the next algorithm. A schedule the algorithm did not keep is taken off the
-// history's working list before it is freed.
+// evaluated, and the generation goes on with the next algorithm. A schedule the algorithm
+// did not keep is taken off the working list t2 before it is freed.
 void UruchomAlgorytm(TAlgorytm& a, THistoriaRS& hist, const TBaza_Kryteriow& kryteria, std::unique_ptr<THarm_RS> wh,
-                     std::vector<std::unique_ptr<THarm_RS>>& tl) {
+                     std::vector<std::unique_ptr<THarm_RS>>& tl, std::vector<THarm_RS*>& t2) {
     a.UstawSrodowisko(&hist, &kryteria);
-    auto& t2 = hist.ListaHarmonogramowTymczasowa2;
+    a.UstawListeRobocza(&t2);
     auto zachowaj = [&](const char* opis) noexcept {
         if (!wh) return;
         try {
@@ -437,15 +443,21 @@ void UruchomAlgorytm(TAlgorytm& a, THistoriaRS& hist, const TBaza_Kryteriow& kry
         zachowaj("nieznany wyjątek");
     }
     if (wh) t2.erase(std::remove(t2.begin(), t2.end(), wh.get()), t2.end());
+    a.UstawListeRobocza(nullptr);
 }
-}  // namespace
 
-void TBazaAlgorytmow::HarmonogramowanieZCreate() {
-    if (ListaAlgorytmow.empty() || !historia_ || !kryteria_) return;
-    THistoriaRS& hist = *historia_;
+// What one algorithm of a generation produced: its kept schedules and its additions to
+// the history's working list, merged in algorithm order when every run has ended.
+struct WynikAlgorytmu {
+    std::vector<std::unique_ptr<THarm_RS>> harmonogramy;
+    std::vector<THarm_RS*> robocze;
+};
+
+void UruchomNaNowymHarmonogramie(TAlgorytm& a, THistoriaRS& hist, const TBaza_Kryteriow& kryteria,
+                                 WynikAlgorytmu& wynik) noexcept {
     const KontekstPlanowania& os = KontekstHistorii(hist);
-    for (const auto& a : ListaAlgorytmow) {
-        os.Postep(std::string("Tworzenie rozwiązania bazowego - alg.") + a->NazwaKlasy());
+    try {
+        os.Postep(std::string("Tworzenie rozwiązania bazowego - alg.") + a.NazwaKlasy());
         std::unique_ptr<THarm_RS> wh;
         try {
             wh = hist.UtworzHarmonogramRS(nullptr);
@@ -453,12 +465,52 @@ void TBazaAlgorytmow::HarmonogramowanieZCreate() {
             wh.reset();
         }
         os.Postep("Harmonogramowanie - start");
-        std::vector<std::unique_ptr<THarm_RS>> tl;
         os.PunktKontrolny();
-        if (wh) UruchomAlgorytm(*a, hist, *kryteria_, std::move(wh), tl);
+        if (wh) UruchomAlgorytm(a, hist, kryteria, std::move(wh), wynik.harmonogramy, wynik.robocze);
         os.PunktKontrolny();
-        for (auto& h : tl) hist.BLH.push_back(std::move(h));
-        if (os.Stop()) break;
+    } catch (...) {
+        // Out of memory around the run: what the algorithm kept stays.
+    }
+}
+
+size_t LiczbaWatkowGeneracji(int32_t ustawiona, size_t zadan) {
+    size_t n = ustawiona > 0 ? static_cast<size_t>(ustawiona) : std::thread::hardware_concurrency();
+    if (n == 0) n = 1;
+    return std::min(n, zadan);
+}
+}  // namespace
+
+void TBazaAlgorytmow::HarmonogramowanieZCreate() {
+    if (ListaAlgorytmow.empty() || !historia_ || !kryteria_) return;
+    THistoriaRS& hist = *historia_;
+    const KontekstPlanowania& os = KontekstHistorii(hist);
+    const size_t n = ListaAlgorytmow.size();
+    std::vector<WynikAlgorytmu> wyniki(n);
+    // The algorithms are taken in list order; none starts once Stop was raised. Each works
+    // on a schedule of its own and reads only the shared model and settings, so the
+    // schedules do not depend on how many run at once.
+    std::atomic<size_t> nastepny{0};
+    auto pracuj = [&]() noexcept {
+        for (;;) {
+            const size_t i = nastepny.fetch_add(1);
+            if (i >= n || os.Stop()) return;
+            UruchomNaNowymHarmonogramie(*ListaAlgorytmow[i], hist, *kryteria_, wyniki[i]);
+        }
+    };
+    const size_t watki = LiczbaWatkowGeneracji(os.UstawieniaINI.LiczbaWatkow, n);
+    std::vector<std::thread> pomocnicze;
+    for (size_t k = 1; k < watki; ++k) {
+        try {
+            pomocnicze.emplace_back(pracuj);
+        } catch (...) {
+            break;  // no more threads: the ones running share the work
+        }
+    }
+    pracuj();
+    for (auto& t : pomocnicze) t.join();
+    for (auto& w : wyniki) {
+        for (THarm_RS* h : w.robocze) hist.ListaHarmonogramowTymczasowa2.push_back(h);
+        for (auto& h : w.harmonogramy) hist.BLH.push_back(std::move(h));
     }
     // The closing steps.
     os.LogCzas("procedury końcowe");
@@ -481,7 +533,7 @@ std::vector<std::unique_ptr<THarm_RS>> TBazaAlgorytmow::Harmonogramowanie(const 
         for (const auto& a : ListaAlgorytmow) {
             if (!useRandom && a->Code == "A12") continue;
             std::unique_ptr<THarm_RS> kopia = hist.UtworzHarmonogramRS(tl[i]);
-            UruchomAlgorytm(*a, hist, *kryteria_, std::move(kopia), wynik);
+            UruchomAlgorytm(*a, hist, *kryteria_, std::move(kopia), wynik, hist.ListaHarmonogramowTymczasowa2);
             // The result list becomes the history's working list.
             hist.ListaHarmonogramowTymczasowa2.clear();
             for (auto& h : wynik) hist.ListaHarmonogramowTymczasowa2.push_back(h.get());

@@ -75,6 +75,10 @@ class TAlgorytm {
         historia_ = historia;
         kryteria_ = kryteria;
     }
+    // The working list WspolnaProcedura appends to: the history's own by default; a run
+    // on a thread of its own gives a list of its own, merged in algorithm order afterwards.
+    void UstawListeRobocza(std::vector<THarm_RS*>* lista) { listaRobocza_ = lista; }
+    std::vector<THarm_RS*>* ListaRobocza() const;
     THistoriaRS* HistoriaAlgorytmu() const { return historia_; }
 
     // Orders the predecessor lists of the process tree of whp0: with "ListaProc" every
@@ -91,6 +95,7 @@ class TAlgorytm {
    private:
     THistoriaRS* historia_ = nullptr;
     const TBaza_Kryteriow* kryteria_ = nullptr;
+    std::vector<THarm_RS*>* listaRobocza_ = nullptr;
 };
 
 // A priority rule: sorts, runs the build pass with ZmianaWariantu true, post-processes
@@ -226,8 +231,10 @@ class TBazaAlgorytmow {
     // none is set).
     void TworzenieListyAlgorytmow(const Ustawienia_INI& u, const Ustawienia_INI_MZ& mz);
     // Runs every algorithm once on a fresh schedule and appends its schedules to the
-    // history's BLH; stops after the algorithm during which Stop was raised; numbers the
-    // schedules and makes the first one the chosen schedule.
+    // history's BLH in algorithm order; no algorithm starts once Stop was raised; numbers
+    // the schedules and makes the first one the chosen schedule. The algorithms run on up
+    // to LiczbaWatkow threads of the context's settings at once (0: as many as the machine
+    // has cores), each on its own schedule; the result does not depend on the thread count.
     void HarmonogramowanieZCreate();
     // Re-runs the algorithms (all but "A12" unless useRandom) on copies of the schedules
     // of tl (rescheduling); returns the schedules produced, numbered.

@@ -14,6 +14,7 @@
 #include "engine/harm.h"
 #include "engine/resources.h"
 #include "control/intake.h"
+#include "control/output.h"
 #include "knowledge/algorithms.h"
 #include "knowledge/events.h"
 #include "knowledge/history.h"
@@ -184,6 +185,31 @@ TEST_F(BuildPass, RulesOnAFlexibleShopAndASyntheticPlantAreFeasible) {
             EXPECT_FALSE(wh->CzesciowoUlozony);
         }
     }
+}
+
+// The rules of a generation run at once on several threads, each on its own schedule:
+// the output document is the same byte for byte whatever the thread count, with the
+// checked generation's notes, on plants with workers, calendars, relations, setups,
+// planned operations and backward orders.
+TEST_F(BuildPass, OutputDoesNotDependOnTheThreadCount) {
+    for (const char* wejscie : {"ft06.json", "mk01.json", "plant30.json", "plant25_s12.json", "relations60.json"}) {
+        SCOPED_TRACE(wejscie);
+        std::string wzor;
+        for (int32_t watki : {1, 2, 4, 0}) {
+            SCOPED_TRACE(watki);
+            SetThreadCount(watki);
+            TearDown();
+            SetUp();
+            EXPECT_EQ(OS().UstawieniaINI.LiczbaWatkow, watki);
+            DaneWejscioweJSON_Wczytaj(Plik(wejscie));
+            ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
+            const std::string wynik = GenerujIWypisz(true);
+            ASSERT_EQ(Historia().BLH.size(), 10u);
+            if (wzor.empty()) wzor = wynik;
+            else EXPECT_TRUE(wynik == wzor) << "the output differs from the one-thread run";
+        }
+    }
+    SetThreadCount(std::nullopt);
 }
 
 // ---------------------------------------------------------------- single orders

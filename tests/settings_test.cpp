@@ -693,7 +693,7 @@ std::string Probe(const std::string& folder) {
     return ReadFile(out);
 }
 
-TEST(SettingsLibraryMode, AFileNextToTheHostOnlyChangesTheOwnerKeys) {
+TEST(SettingsLibraryMode, AFileNextToTheHostOnlyChangesTheOwnerKeysAndTheThreadCount) {
     ASSERT_TRUE(kProbe);
     // Folders next to this program: the probe's executable must be able to run there.
     const std::string base = HostExecutableFolder() + "settings_probe_" + std::to_string(getpid());
@@ -721,6 +721,7 @@ TEST(SettingsLibraryMode, AFileNextToTheHostOnlyChangesTheOwnerKeys) {
         f.WriteString("Main", "Zakladka", "Zakładka bardzo długa, dłuższa niż czterdzieści znaków");
         f.WriteInteger("Algorithms", "Algorithm_Random_Liczba_iteracji", 500);
         f.WriteBool("Gantt Options", "OpisyPrzerw", false);
+        f.WriteInteger("Scheduling Options", "Threads", 3);
         ASSERT_TRUE(f.Save());
     }
 
@@ -737,8 +738,11 @@ TEST(SettingsLibraryMode, AFileNextToTheHostOnlyChangesTheOwnerKeys) {
     EXPECT_TRUE(HasLine(pb, "Owner=zorv"));
     EXPECT_TRUE(HasLine(pb, "Test=0"));
     EXPECT_TRUE(HasLine(pb, "Zakladka=Zakładka"));
+    EXPECT_TRUE(HasLine(SectionLines(a, "Scheduling Options"), "Threads=3"));
+    EXPECT_TRUE(HasLine(SectionLines(b, "Scheduling Options"), "Threads=0"));
 
-    // Apart from the owner keys, the loaded state is the same with and without the file.
+    // Apart from the owner keys and the thread count, the loaded state is the same with and
+    // without the file.
     auto strip = [](const std::string& text) {
         std::string out;
         std::istringstream in(text);
@@ -747,7 +751,7 @@ TEST(SettingsLibraryMode, AFileNextToTheHostOnlyChangesTheOwnerKeys) {
         while (std::getline(in, line)) {
             if (!line.empty() && line.front() == '[') probe = line == "[Probe]";
             if (probe && (line.rfind("Owner=", 0) == 0 || line.rfind("Test=", 0) == 0 ||
-                          line.rfind("Zakladka=", 0) == 0))
+                          line.rfind("Zakladka=", 0) == 0) || line.rfind("Threads=", 0) == 0)
                 continue;
             out += line + "\n";
         }

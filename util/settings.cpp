@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "util/inifile.h"
@@ -40,6 +41,11 @@ UstawieniaWlasciciela OpenINI_0(const std::string& path) {
     w.Test = ini.ReadBool("Main", "Test", false);
     w.Zakladka = CutChars(ini.ReadString("Main", "Zakladka", "Zakładka"), 40);
     return w;
+}
+
+int32_t CzytajLiczbeWatkow(const std::string& path) {
+    IniFile ini(path);
+    return std::max(0, ini.ReadInteger("Scheduling Options", "Threads", 0));
 }
 
 void INI_Open(UstawieniaZPliku& os, UstawieniaOgolne& og, const std::string& path) {
@@ -106,6 +112,7 @@ void INI_Open(UstawieniaZPliku& os, UstawieniaOgolne& og, const std::string& pat
     u.OkresPozytywnyZaKalendarzem = ini.ReadBool("Scheduling Options", "OkresPozytywnyZaKalendarzem", true);
     u.NiezgodnoscPokryciaTerminowWGrupachZasobow =
         ini.ReadInteger("Scheduling Options", "NiezgodnoscPokryciaTerminowWGrupachZasobow", 100);
+    u.LiczbaWatkow = std::max(0, ini.ReadInteger("Scheduling Options", "Threads", 0));
     os.UstawieniaINI_MZ.Algorithm_MZ = ini.ReadBool("Algorithms", "Algorithm_MZ", false);
     os.UstawieniaINI_MZ.UstalonyCyklRozpOperacji = ini.ReadBool("Scheduling Options", "UstalonyCyklRozpOperacji", false);
     os.UstawieniaINI_MZ.MZCykl = ini.ReadInteger("Scheduling Options", "MZCyklRozpOperacji", 0);
@@ -156,6 +163,7 @@ bool INI_Save(const UstawieniaZPliku& os, const UstawieniaOgolne& og, const std:
     ini.WriteBool(so, "UseWydajnoscWgKalendarza", u.UseWydajnoscWgKalendarza);
     ini.WriteBool(so, "OkresPozytywnyZaKalendarzem", u.OkresPozytywnyZaKalendarzem);
     ini.WriteInteger(so, "NiezgodnoscPokryciaTerminowWGrupachZasobow", u.NiezgodnoscPokryciaTerminowWGrupachZasobow);
+    ini.WriteInteger(so, "Threads", u.LiczbaWatkow);
     ini.WriteBool(so, "2_przejscie_backward", os.Force_backward);
     ini.WriteBool(so, "CzasProporcjonalnyDoLiczbyZasobow_ObcinanieCzasowDoNajszybszejGrupy",
                   u.CzasProporcjonalnyDoLiczbyZasobow_ObcinanieCzasowDoNajszybszejGrupy);

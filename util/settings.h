@@ -19,6 +19,10 @@ struct Ustawienia_INI {
     int32_t WyborWariantu_koszt = 0;
     int32_t RandomLiczbaIteracji = 0;
     int32_t NiezgodnoscPokryciaTerminowWGrupachZasobow = 0;
+    // How many algorithms of a generation run at once, each on a thread and a schedule
+    // of its own ("Scheduling Options"/"Threads"; 0: as many as the machine has cores,
+    // 1: one after the other). The schedules are the same for any count.
+    int32_t LiczbaWatkow = 0;
     int32_t iWybranejNazwyZleceniaP = 0;
     int32_t iWybranejNazwyPracownika = 0;
     int32_t iWybranejNazwyProcesuT = 0;
@@ -137,6 +141,9 @@ std::string SettingsFilePath();
 
 // Load-time read of section Main (Owner, Test, Zakladka cut to 40 characters).
 UstawieniaWlasciciela OpenINI_0(const std::string& path);
+// "Threads" of "Scheduling Options" in the settings file at path (0 when absent, below 0
+// or unreadable): how many algorithms of a generation run at once, 0 for every core.
+int32_t CzytajLiczbeWatkow(const std::string& path);
 
 // Full read into the settings records (interactive/data-file mode). It ends by
 // writing back, in section Main, og.User under "User" and the test switch of the
