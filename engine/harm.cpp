@@ -407,19 +407,11 @@ int32_t THarm_RS::WyznaczZbiorczaPojemnoscGrupyHStanowisk() {
 }
 
 void THarm_RS::AktualizujListyWzorcoweZajetosciZasobow_i_Grup_Z_ListZajetosci() {
-    // Only lists that changed since their last copy are copied: a placed box changes a
-    // few resources, and copying every list after every box would cost the whole plant.
-    auto kopiuj = [](THZasob& r) {
-        const uint64_t rodowod = r.Zajetosc.Rodowod();
-        const size_t dlugosc = r.Zajetosc.Dziennik().size();
-        if (rodowod == r.WzorcowaRodowod && dlugosc == r.WzorcowaDlugosc) return;
-        r.ListaZajetosci_Wzorcowa = r.Zajetosc;
-        r.WzorcowaRodowod = rodowod;
-        r.WzorcowaDlugosc = dlugosc;
-    };
-    for (auto& s : ListaHStanowisk) kopiuj(*s);
-    for (auto& p : ListaHPracownikow) kopiuj(*p);
-    for (auto& g : ListaHGrupKompetencji) kopiuj(*g);
+    // A placed box changes a few lists, and a template only records what changed (see
+    // THZasob::ZapamietajWzorzec): the cost does not grow with the plant's occupancy.
+    for (auto& s : ListaHStanowisk) s->ZapamietajWzorzec();
+    for (auto& p : ListaHPracownikow) p->ZapamietajWzorzec();
+    for (auto& g : ListaHGrupKompetencji) g->ZapamietajWzorzec();
 }
 
 void THarm_RS::UsunNieUstawioneHPola() {

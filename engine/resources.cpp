@@ -72,6 +72,29 @@ void THZasob::BudujListeZajetosci() {
         DodajDoListyZajetosci(p, ZnajdzUzupelnienieHPola(p), Zajetosc, p->JestPrzerwa() ? Pojemnosc() : 1);
 }
 
+void THZasob::ZapamietajWzorzec() {
+    const uint64_t rodowod = Zajetosc.Rodowod();
+    const auto& dziennik = Zajetosc.Dziennik();
+    if (rodowod == wzorzecRodowod_ && dziennik.size() == wzorzecDlugosc_) return;
+    if (rodowod == wzorzecRodowod_ && dziennik.size() > wzorzecDlugosc_) {
+        // Only slots were added: keep them for the replay.
+        wzorzecZaleglosci_.insert(wzorzecZaleglosci_.end(),
+                                  dziennik.begin() + static_cast<std::ptrdiff_t>(wzorzecDlugosc_), dziennik.end());
+    } else {
+        wzorzec_ = Zajetosc;
+        wzorzecZaleglosci_.clear();
+    }
+    wzorzecRodowod_ = rodowod;
+    wzorzecDlugosc_ = dziennik.size();
+}
+
+const ListaZajetosci& THZasob::ListaZajetosciWzorcowa() const {
+    // Adding the same slots in the same order gives the same intervals.
+    for (const TWpisZajetosci& w : wzorzecZaleglosci_) wzorzec_.DodajSlot(w.a, w.b, w.ile, w.kalendarz);
+    wzorzecZaleglosci_.clear();
+    return wzorzec_;
+}
+
 void THZasob::UsunHPoleZlist(THPole* whpo) {
     if (!whpo || whpo->Ustawione) return;
     auto it = std::find(ListaHPol.begin(), ListaHPol.end(), whpo);

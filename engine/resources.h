@@ -29,13 +29,16 @@ class THZasob : public TBazowa {
     // Boxes on this resource (references; break boxes are owned by PolaPrzerw).
     std::vector<THPole*> ListaHPol;
     std::vector<std::unique_ptr<TUzupelnienieHPola>> ListaUzupelnienHPol;
-    ListaZajetosci ListaZajetosci_Wzorcowa;
     ListaZajetosci Zajetosc;  // ListaZajetosci
     bool Obciazony = false;
-    // The state (lineage, journal length) of Zajetosc when it was last copied into
-    // ListaZajetosci_Wzorcowa: a list in the same state need not be copied again.
-    uint64_t WzorcowaRodowod = 0;
-    size_t WzorcowaDlugosc = SIZE_MAX;
+
+    // The template occupancy list: Zajetosc as it was when the schedule last took its
+    // templates (THarm_RS::AktualizujListyWzorcowe..., after every box that met its
+    // window). Taking a template is cheap: while Zajetosc only gains slots, the template
+    // keeps the slots added since its last copy and replays them when it is read; only a
+    // list that lost slots or was rebuilt since is copied whole.
+    const ListaZajetosci& ListaZajetosciWzorcowa() const;
+    void ZapamietajWzorzec();
 
     // Whether Zajetosc still reflects the boxes: every engine operation that changes
     // the boxes of this resource, their supplements here or the supplements' slots
@@ -125,6 +128,13 @@ class THZasob : public TBazowa {
 
    private:
     mutable IndeksHPol indeks_;
+    // The template: a copy of Zajetosc at some earlier state of it, the slots Zajetosc
+    // gained after that copy up to the template's state (replayed on the first read),
+    // and that state (lineage, journal length) of Zajetosc.
+    mutable ListaZajetosci wzorzec_;
+    mutable std::vector<TWpisZajetosci> wzorzecZaleglosci_;
+    uint64_t wzorzecRodowod_ = 0;
+    size_t wzorzecDlugosc_ = SIZE_MAX;
 };
 
 class THStanowisko : public THZasob {

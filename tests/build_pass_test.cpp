@@ -434,7 +434,7 @@ TEST_F(BuildPassOrders, TemplateListsFollowTheWorkingLists) {
     THarm_RS& h = Buduj();
     for (const auto& s : h.ListaHStanowisk) {
         EXPECT_FALSE(s->ListaHPol.empty());
-        EXPECT_TRUE(s->ListaZajetosci_Wzorcowa == s->Zajetosc);
+        EXPECT_TRUE(s->ListaZajetosciWzorcowa() == s->Zajetosc);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "engine/occupancy.h"
 #include "engine/pointer_counts.h"
+#include "engine/resources.h"
 
 #include <gtest/gtest.h>
 
@@ -146,3 +147,49 @@ TEST(LicznikWskaznikow, CountsSurviveGrowthAndClearing) {
     l.Dodaj(&obiekty[7]);
     EXPECT_EQ(l.Ile(&obiekty[7]), 1);
 }
+
+namespace zorv {
+namespace {
+
+// A resource's template list is the occupancy as it was when the template was last taken,
+// whatever happened to the working list since (slots added or taken off, the list rebuilt)
+// and whenever it is read.
+TEST(TemplateList, ReadsBackTheOccupancyOfTheLastTemplate) {
+    std::mt19937 rng(11);
+    for (int proba = 0; proba < 200; ++proba) {
+        THStanowisko r(nullptr);
+        r.Zajetosc.Czysc(true, true);
+        r.Zajetosc.UstawProgWolnych(0);
+        std::vector<Slot> sloty;
+        ListaZajetosci oczekiwana = r.Zajetosc;
+        r.ZapamietajWzorzec();
+        for (int krok = 0; krok < 40; ++krok) {
+            const unsigned co = rng() % 10;
+            if (co < 5 || sloty.empty()) {
+                Slot s{static_cast<int32_t>(rng() % 50), 0, 1, rng() % 4 == 0};
+                s.b = s.a + 1 + static_cast<int32_t>(rng() % 10);
+                r.Zajetosc.DodajSlot(s.a, s.b, s.ile, s.kal);
+                sloty.push_back(s);
+            } else if (co < 7) {
+                const size_t k = rng() % sloty.size();
+                r.Zajetosc.UsunSlot(sloty[k].a, sloty[k].b, sloty[k].ile, sloty[k].kal);
+                sloty.erase(sloty.begin() + static_cast<std::ptrdiff_t>(k));
+            } else if (co < 8) {
+                // rebuilt from its slots: a new lineage with the same intervals
+                r.Zajetosc.Czysc(true, true);
+                r.Zajetosc.UstawProgWolnych(0);
+                for (const Slot& s : sloty) r.Zajetosc.DodajSlot(s.a, s.b, s.ile, s.kal);
+            } else if (co < 9) {
+                r.ZapamietajWzorzec();
+                oczekiwana = r.Zajetosc;
+            } else {
+                ASSERT_EQ(r.ListaZajetosciWzorcowa(), oczekiwana) << "trial " << proba << " step " << krok;
+            }
+        }
+        r.ZapamietajWzorzec();
+        ASSERT_EQ(r.ListaZajetosciWzorcowa(), r.Zajetosc) << "trial " << proba;
+    }
+}
+
+}  // namespace
+}  // namespace zorv
