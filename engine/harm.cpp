@@ -25,6 +25,7 @@ THarm_RS::~THarm_RS() {
     // Resources first (they own break boxes and supplements), then the orders.
     ListaHStanowisk.clear();
     ListaHPracownikow.clear();
+    grupyDoWzorca_.clear();
     ListaHGrupKompetencji.clear();
     ListaHZlecen.clear();
 }
@@ -44,6 +45,7 @@ THGrupaKompetencji* THarm_RS::DodajHGrupeKompetencji(TGrupaKompetencji* wgk, con
     auto g = std::make_unique<THGrupaKompetencji>(wgk);
     g->wh = this;
     ListaHGrupKompetencji.push_back(std::move(g));
+    ZmianaZajetosciGrupy(ListaHGrupKompetencji.back().get());
     return ListaHGrupKompetencji.back().get();
 }
 
@@ -408,10 +410,22 @@ int32_t THarm_RS::WyznaczZbiorczaPojemnoscGrupyHStanowisk() {
 
 void THarm_RS::AktualizujListyWzorcoweZajetosciZasobow_i_Grup_Z_ListZajetosci() {
     // A placed box changes a few lists, and a template only records what changed (see
-    // THZasob::ZapamietajWzorzec): the cost does not grow with the plant's occupancy.
+    // THZasob::ZapamietajWzorzec). A plant has thousands of competence groups (one per
+    // operation's group of workers) but a few dozen workstations and workers: only the
+    // groups whose list changed are visited, so the cost does not grow with the plant.
     for (auto& s : ListaHStanowisk) s->ZapamietajWzorzec();
     for (auto& p : ListaHPracownikow) p->ZapamietajWzorzec();
-    for (auto& g : ListaHGrupKompetencji) g->ZapamietajWzorzec();
+    for (THGrupaKompetencji* g : grupyDoWzorca_) {
+        g->WzorzecDoAktualizacji = false;
+        g->ZapamietajWzorzec();
+    }
+    grupyDoWzorca_.clear();
+}
+
+void THarm_RS::ZmianaZajetosciGrupy(THGrupaKompetencji* g) {
+    if (!g || g->WzorzecDoAktualizacji) return;
+    g->WzorzecDoAktualizacji = true;
+    grupyDoWzorca_.push_back(g);
 }
 
 void THarm_RS::UsunNieUstawioneHPola() {

@@ -143,7 +143,13 @@ class THarm_RS : public TBazowa {
     void BudujListyZajetosciZasobow_i_Grup();
     void BudujListeZajetosci_GrupyStanowisk();
     int32_t WyznaczZbiorczaPojemnoscGrupyHStanowisk();
+    // Takes the template lists of every workstation and worker and of the competence
+    // groups whose list changed since (ZmianaZajetosciGrupy): there are few workstations
+    // and workers, and a group's list changes only when it is rebuilt.
     void AktualizujListyWzorcoweZajetosciZasobow_i_Grup_Z_ListZajetosci();
+    // A group's list was rebuilt or replaced: its template is taken at the next
+    // AktualizujListyWzorcowe... Every change of a group's Zajetosc reports here.
+    void ZmianaZajetosciGrupy(THGrupaKompetencji* g);
     // Removes every not-placed box from every workstation and worker.
     void UsunNieUstawioneHPola();
 
@@ -316,6 +322,8 @@ class THarm_RS : public TBazowa {
     void ZapiszBladWewnetrzny(const std::string& opis);
 
    private:
+    // Groups whose list changed since their template was last taken.
+    std::vector<THGrupaKompetencji*> grupyDoWzorca_;
     // The order the pinned phase is placing forwards (see StrategiaZlecenia).
     const TZlecenieProd* zlecenieWPrzod_ = nullptr;
     static std::unique_ptr<THarm_RS> Utworz(std::shared_ptr<const KontekstPlanowania> kontekst,

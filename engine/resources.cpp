@@ -227,6 +227,7 @@ void THGrupaKompetencji::BudujListeZajetosci() {
     for (THPracownik* pr : ListaHPracownikow)
         for (THPole* p : pr->ListaHPol) pr->DodajDoListyZajetosci(p, pr->ZnajdzUzupelnienieHPola(p), Zajetosc, 1);
     Widok.reset();
+    if (wh) wh->ZmianaZajetosciGrupy(this);
 }
 
 }  // namespace zorv

@@ -172,6 +172,9 @@ class THGrupaKompetencji : public THZasob {
     // they were at the last refresh (engine/occupancy_cache.cpp); without it, Zajetosc.
     std::optional<WidokZajetosci> Widok;
 
+    // Listed with the schedule for its next template (THarm_RS::ZmianaZajetosciGrupy).
+    bool WzorzecDoAktualizacji = false;
+
     int32_t Pojemnosc() const override { return 1; }
     TKalendarz* Kalendarz() const override { return nullptr; }
     // Occupancy of the group: every box of every worker of the group, one unit per slot

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -210,6 +211,24 @@ TEST_F(BuildPass, OutputDoesNotDependOnTheThreadCount) {
         }
     }
     SetThreadCount(std::nullopt);
+}
+
+// The template lists of the competence groups are taken only for the groups whose list
+// changed: a group rebuilt after the build (its workers now have boxes) gets a template
+// equal to its new list, like every workstation and worker.
+TEST_F(BuildPass, GroupTemplatesFollowTheirRebuiltLists) {
+    Generuj("plant30.json", "params_all_rules.json");
+    ASSERT_FALSE(Historia().BLH.empty());
+    THarm_RS& wh = *Historia().BLH.front();
+    wh.BudujListyZajetosciZasobow_i_Grup();
+    wh.AktualizujListyWzorcoweZajetosciZasobow_i_Grup_Z_ListZajetosci();
+    size_t zajete = 0;
+    for (const auto& g : wh.ListaHGrupKompetencji) {
+        EXPECT_TRUE(g->ListaZajetosciWzorcowa() == g->Zajetosc) << g->Id;
+        if (g->Zajetosc.Rozmiar() > 1) ++zajete;
+    }
+    for (const auto& p : wh.ListaHPracownikow) EXPECT_TRUE(p->ListaZajetosciWzorcowa() == p->Zajetosc) << p->Id;
+    EXPECT_GT(zajete, 0u);  // the groups have boxes: the check compares something
 }
 
 // ---------------------------------------------------------------- single orders
