@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "util/text.h"
+#include "control/exports.h"
 #include "control/globals.h"
 #include "control/version.h"
 #include "exchange/feasibility.h"
@@ -317,32 +318,29 @@ int Schedule(const ScheduleOptions& o) {
 
     // The meaning of the input: one line per finding; --strict refuses the input.
     const std::vector<std::string> findings = zorv::SprawdzZnaczenieWejscia(*we, input);
-    we.reset();
     for (const auto& f : findings)
         std::cerr << "zorv: " << o.input << (o.strict ? ": " : ": warning: ") << OneLine(f) << '\n';
     if (o.strict && !findings.empty()) return kFailure;
 
     if (o.threads >= 0) zorv::SetThreadCount(o.threads);
-    DaneWejscioweJSON(input.c_str());
+    // The input goes to the library as the records read above (DaneWejscioweJSON without
+    // its second reading of the text), and the output comes back as UTF-8 (Generuj_S
+    // without the UTF-16 round trip): the same intake and generation a host gets.
+    input.clear();
+    input.shrink_to_fit();
+    zorv::DaneWejscioweZRekordow(std::move(we));
     ParametryHarmJSON(params.c_str());
     if (!o.criteria.empty()) KryteriaHarmJSON(criteria.c_str());
     MaksymalnyCzasGenerowania(o.minutes);
-    char16_t* wynik = nullptr;
+    std::string out;
+    bool wygenerowano = false;
     {
         Progress progress;
         // The checked generation: planned times are compared with the input and
         // operations left out are named in the schedules' notes.
-        Generuj_S(&wynik);
+        wygenerowano = zorv::GenerujSprawdzone(out);
     }
-    if (!wynik) return fail({kFailure, "the library returned no output document"});
-    std::string out;
-    try {
-        out = zorv::Utf16ToUtf8(std::u16string_view(wynik));
-    } catch (...) {
-        FreePChar(wynik);
-        return fail({kFailure, "out of memory while converting the output document"});
-    }
-    FreePChar(wynik);
+    if (!wygenerowano || out.empty()) return fail({kFailure, "the library returned no output document"});
 
     if (!o.output.empty()) {
         if (auto e = WriteWholeFile(o.output, out)) return fail(*e);
@@ -448,9 +446,11 @@ int main(int argc, char** argv) {
                        "refuse an input with findings (exit code 1) instead of warning and scheduling it");
     schedule->footer(std::string(
         "Reads the documents (JSON, UTF-8), checks each of them, then calls the library as a host\n"
-        "does: DaneWejscioweJSON, ParametryHarmJSON, KryteriaHarmJSON (only with --criteria),\n"
-        "MaksymalnyCzasGenerowania, Generuj_S (the generation with the check of planned times\n"
-        "against the input), FreePChar. The output document\n"
+        "does: DaneWejscioweJSON (given the records the check read, so the input is read once),\n"
+        "ParametryHarmJSON, KryteriaHarmJSON (only with --criteria), MaksymalnyCzasGenerowania,\n"
+        "Generuj_S (the generation with the check of planned times against the input; its\n"
+        "result taken as UTF-8). --threads N runs up to N of the selected algorithms at once\n"
+        "(default: one per core; the schedules do not depend on it). The output document\n"
         "(uStrukturaAPS.TDaneWyjsciowe) is written as UTF-8: to stdout followed by a newline, or\n"
         "byte for byte to OUT.json. A problem with a file is reported on one line naming the file,\n"
         "and the library is not called.\n"

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "control/controller.h"
+#include "control/exports.h"
+#include "exchange/records.h"
 #include "util/dialogs.h"
 #include "control/file_interface.h"
 #include "control/globals.h"
@@ -190,3 +192,31 @@ const char16_t* wpd(void) noexcept {
 }
 
 }  // extern "C"
+
+namespace zorv {
+
+void DaneWejscioweZRekordow(std::unique_ptr<TDaneWejsciowe> dane) noexcept {
+    Lock lock(g_lock);
+    if (!Ready()) return;
+    try {
+        if (dane) {
+            DaneWejscioweJSON_Przetworz(std::move(dane));
+        } else {
+            DaneWejscioweJSON_ZTekstu(std::string());
+        }
+    } catch (...) {
+    }
+}
+
+bool GenerujSprawdzone(std::string& wynik) noexcept {
+    Lock lock(g_lock);
+    if (!Ready()) return false;
+    try {
+        wynik = GenerujIWypisz(true);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+}  // namespace zorv
