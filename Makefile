@@ -6,9 +6,9 @@ ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
 JOBS       ?= 2
 PACKAGES   := cmake g++ make pkg-config nlohmann-json3-dev libpugixml-dev libssl-dev \
-              libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3 xz-utils
+              libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3 xz-utils time
 
-.PHONY: all deps build test demo bench bench-rules clean deps-fuzz fuzz fuzz-triage
+.PHONY: all deps build test demo bench bench-run bench-rules clean deps-fuzz fuzz fuzz-triage
 
 all: build
 
@@ -44,6 +44,14 @@ demo: build
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZORV_BENCH=ON >/dev/null
 	cmake --build $(BENCH_BUILD) -j$(JOBS)
+
+# Whole CLI runs (intake to output file) on the synthetic plants of BENCH_RUN_ORDERS orders:
+# one rule per placed box, the share of the intake, peak memory, and the ten rules one after
+# the other and on every core (plants up to BENCH_RUN_TEN_MAX orders). See bench/run.sh.
+BENCH_RUN_ORDERS  ?= 500 2000 4000 8000
+BENCH_RUN_TEN_MAX ?= 2000
+bench-run: build
+	TEN_RULES_MAX=$(BENCH_RUN_TEN_MAX) bench/run.sh $(BUILD)/cli/zorv $(BENCH_RUN_ORDERS)
 
 # The ten priority rules on ft10, la40, abz7, mk01-mk10 and synthetic plants of 500, 2,000
 # and 8,000 orders (bench/data, xz-compressed, unpacked into $(BENCH_BUILD)/data). Each

@@ -298,6 +298,35 @@ struct ScheduleOptions {
     bool summary = false;
     bool strict = false;
     int32_t threads = -1;  // below 0: the library's default (settings file, else every core)
+    bool timings = false;
+};
+
+// Wall-clock seconds of the stages of one `zorv schedule` run (--timings).
+class Etapy {
+   public:
+    void Koniec(const char* nazwa) {
+        const auto teraz = std::chrono::steady_clock::now();
+        wpisy_.emplace_back(nazwa, std::chrono::duration<double>(teraz - od_).count());
+        od_ = teraz;
+    }
+    std::string Wiersz() const {
+        std::string s = "zorv: timings:";
+        double razem = 0;
+        for (const auto& [n, t] : wpisy_) {
+            s += ' ' + n + ' ' + Sekundy(t);
+            razem += t;
+        }
+        return s + " total " + Sekundy(razem);
+    }
+
+   private:
+    static std::string Sekundy(double t) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.3fs", t);
+        return b;
+    }
+    std::chrono::steady_clock::time_point od_ = std::chrono::steady_clock::now();
+    std::vector<std::pair<std::string, double>> wpisy_;
 };
 
 // `zorv schedule`: check every document, then call the exports in the host's order.
@@ -307,6 +336,7 @@ int Schedule(const ScheduleOptions& o) {
         std::cerr << "zorv: " << b.message << '\n';
         return b.code;
     };
+    Etapy etapy;
     std::unique_ptr<zorv::TDaneWejsciowe> we;
     if (auto e = LoadDocument(o.input, Dokument::Wejscie, input, &we)) return fail(*e);
     if (!o.params.empty())
@@ -321,6 +351,7 @@ int Schedule(const ScheduleOptions& o) {
     for (const auto& f : findings)
         std::cerr << "zorv: " << o.input << (o.strict ? ": " : ": warning: ") << OneLine(f) << '\n';
     if (o.strict && !findings.empty()) return kFailure;
+    etapy.Koniec("read+check");
 
     if (o.threads >= 0) zorv::SetThreadCount(o.threads);
     // The input goes to the library as the records read above (DaneWejscioweJSON without
@@ -332,6 +363,7 @@ int Schedule(const ScheduleOptions& o) {
     ParametryHarmJSON(params.c_str());
     if (!o.criteria.empty()) KryteriaHarmJSON(criteria.c_str());
     MaksymalnyCzasGenerowania(o.minutes);
+    etapy.Koniec("intake");
     std::string out;
     bool wygenerowano = false;
     {
@@ -341,6 +373,7 @@ int Schedule(const ScheduleOptions& o) {
         wygenerowano = zorv::GenerujSprawdzone(out);
     }
     if (!wygenerowano || out.empty()) return fail({kFailure, "the library returned no output document"});
+    etapy.Koniec("generation+output");
 
     if (!o.output.empty()) {
         if (auto e = WriteWholeFile(o.output, out)) return fail(*e);
@@ -353,6 +386,8 @@ int Schedule(const ScheduleOptions& o) {
     if (o.summary) std::cout << Summary(*wy);
     std::cout.flush();
     if (!std::cout) return fail({kFailure, "cannot write to the standard output"});
+    etapy.Koniec("write");
+    if (o.timings) std::cerr << etapy.Wiersz() << '\n';
     std::string why;
     if (!AnyGenerated(*wy, &why))
         return fail({kNotGenerated, "no schedule was generated" + (why.empty() ? std::string() : ": " + why)});
@@ -442,6 +477,10 @@ int main(int argc, char** argv) {
                          "(the default); the schedules are the same for any count")
         ->type_name("N")
         ->check(CLI::NonNegativeNumber);
+    schedule->add_flag("--timings", so.timings,
+                       "print the wall-clock seconds of the run's stages on stderr, one line: reading and "
+                       "checking the documents, the library's intake, generation with the output document, "
+                       "writing");
     schedule->add_flag("--strict", so.strict,
                        "refuse an input with findings (exit code 1) instead of warning and scheduling it");
     schedule->footer(std::string(
