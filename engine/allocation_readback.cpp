@@ -97,7 +97,7 @@ TUzupelnienieHPola* UzupelnienieNaZasobie(const StanPrzydzialu& c, const TPTGrup
                                           NoweUzupelnienia& nowe) {
     for (auto& e : nowe)
         if (e.first == r) return e.second;
-    r->ListaHPol.push_back(c.whpo);
+    r->DodajHPole(c.whpo);
     TUzupelnienieHPola* u = r->DodajUzupelnienie(c.whpo, g->wk, g->wHGrupyK);
     u->ListaZajmowanychTerminow.clear();
     if (g->wk) u->IdGrupyZasobowCorvane = g->wk->IdGrupyZasobowOperacji;
@@ -168,7 +168,7 @@ void ZajmijZasoby(StanPrzydzialu& c, const NoweUzupelnienia& nowe) {
         else if (auto* hp = dynamic_cast<THPracownik*>(r); hp && hp->wPracownika)
             blizniak = wh->HStanowiskoByIDStanowiska(hp->wPracownika->Id);
         if (!blizniak || blizniak->ZnajdzUzupelnienieHPola(whpo)) continue;
-        blizniak->ListaHPol.push_back(whpo);
+        blizniak->DodajHPole(whpo);
         TUzupelnienieHPola* u2 = blizniak->DodajUzupelnienie(whpo, nullptr, u->whGrupyKompetencji);
         u2->ListaZajmowanychTerminow = u->ListaZajmowanychTerminow;
         u2->IdGrupyZasobowCorvane = u->IdGrupyZasobowCorvane;

@@ -96,7 +96,7 @@ THZlecenie* THarm_RS::DodajHZlecenie(TZlecenieProd* wz, const THZlecenie* whz, i
                 if (kopia->wWariantu && kopia->wWariantu->wStanowiska) {
                     THStanowisko* hs = HStanowiskoByIDStanowiska(kopia->wWariantu->wStanowiska->Id);
                     if (hs) {
-                        hs->ListaHPol.push_back(kopia.get());
+                        hs->DodajHPole(kopia.get());
                         kopia->wHStanowiska = hs;
                     }
                 }
@@ -322,6 +322,7 @@ void PrzeniesUzupelnienia(THPole* z, THPole* na) {
         u->whPole = na;
         if (THZasob* r = u->wHZasob) {
             std::replace(r->ListaHPol.begin(), r->ListaHPol.end(), z, na);
+            r->ZarejestrujHPole(na);
             r->ZmianaHPol();
         }
     }
@@ -428,9 +429,43 @@ void THarm_RS::ZmianaZajetosciGrupy(THGrupaKompetencji* g) {
     grupyDoWzorca_.push_back(g);
 }
 
+std::atomic<size_t>* THarm_RS::PominieteNieustawione = nullptr;
+
+void THarm_RS::MozeNieustawione(THPole* whpo) {
+    if (!whpo || whpo->WRejestrzeNieustawionych) return;
+    whpo->WRejestrzeNieustawionych = true;
+    mozeNieustawione_.push_back(whpo);
+}
+
 void THarm_RS::UsunNieUstawioneHPola() {
-    for (auto& s : ListaHStanowisk) s->UsunNieUstawioneHPola();
-    for (auto& p : ListaHPracownikow) p->UsunNieUstawioneHPola();
+    // The workstations and workers that may hold a not-placed box: those of the
+    // registered boxes that are not placed now. Each is cleaned the way a visit of every
+    // resource would clean it; the others hold none.
+    std::vector<THZasob*> zasoby;
+    for (THPole* p : mozeNieustawione_) {
+        p->WRejestrzeNieustawionych = false;
+        if (p->Ustawione) continue;
+        for (THZasob* r : p->ZasobyListujace)
+            if (!r->DoCzyszczenia && !dynamic_cast<THGrupaKompetencji*>(r)) {
+                r->DoCzyszczenia = true;
+                zasoby.push_back(r);
+            }
+        // Taken off every resource below: none lists it any more.
+        p->ZasobyListujace.clear();
+    }
+    mozeNieustawione_.clear();
+    for (THZasob* r : zasoby) {
+        r->DoCzyszczenia = false;
+        r->UsunNieUstawioneHPola();
+    }
+    if (PominieteNieustawione) {
+        auto licz = [&](const THZasob& r) {
+            for (const THPole* p : r.ListaHPol)
+                if (!p->Ustawione) ++*PominieteNieustawione;
+        };
+        for (const auto& s : ListaHStanowisk) licz(*s);
+        for (const auto& p : ListaHPracownikow) licz(*p);
+    }
 }
 
 void THarm_RS::ZapomnijHPole(const THPole* whpo) {
@@ -439,19 +474,17 @@ void THarm_RS::ZapomnijHPole(const THPole* whpo) {
     if (HPoleOddzielone == whpo) HPoleOddzielone = nullptr;
     if (HPoleOddzielonePoprzedniaLista == whpo) HPoleOddzielonePoprzedniaLista = nullptr;
     if (HPoleZmieniane == whpo) HPoleZmieniane = nullptr;
-    // A box leaving the schedule must not stay listed on any resource.
-    for (auto& s : ListaHStanowisk) {
-        auto& h = s->ListaHPol;
-        if (std::find(h.begin(), h.end(), whpo) != h.end()) {
-            h.erase(std::remove(h.begin(), h.end(), whpo), h.end());
-            s->UsunUzupelnienie(const_cast<THPole*>(whpo));
-        }
+    if (whpo->WRejestrzeNieustawionych) {
+        auto& r = mozeNieustawione_;
+        r.erase(std::remove(r.begin(), r.end(), whpo), r.end());
     }
-    for (auto& p : ListaHPracownikow) {
-        auto& h = p->ListaHPol;
+    // A box leaving the schedule must not stay listed on any resource: those it was put on.
+    for (THZasob* z : whpo->ZasobyListujace) {
+        if (dynamic_cast<THGrupaKompetencji*>(z)) continue;
+        auto& h = z->ListaHPol;
         if (std::find(h.begin(), h.end(), whpo) != h.end()) {
             h.erase(std::remove(h.begin(), h.end(), whpo), h.end());
-            p->UsunUzupelnienie(const_cast<THPole*>(whpo));
+            z->UsunUzupelnienie(const_cast<THPole*>(whpo));
         }
     }
 }

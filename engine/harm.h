@@ -3,6 +3,7 @@
 // resource objects, which point into the static model and never change it.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -150,8 +151,16 @@ class THarm_RS : public TBazowa {
     // A group's list was rebuilt or replaced: its template is taken at the next
     // AktualizujListyWzorcowe... Every change of a group's Zajetosc reports here.
     void ZmianaZajetosciGrupy(THGrupaKompetencji* g);
-    // Removes every not-placed box from every workstation and worker.
+    // Removes every not-placed box from every workstation and worker. Only the resources
+    // of the boxes in the register (MozeNieustawione) are visited: a box that is listed on a
+    // resource while not placed was put there or unplaced since the last removal.
     void UsunNieUstawioneHPola();
+    // Registers a box that was put on a resource's list or marked not placed: the next
+    // UsunNieUstawioneHPola looks at it.
+    void MozeNieustawione(THPole* whpo);
+    // Test hook: when set, every UsunNieUstawioneHPola also looks at every workstation and
+    // worker and counts here the not-placed boxes it left on them.
+    static std::atomic<size_t>* PominieteNieustawione;
 
     // Drops every reference the schedule keeps to a box that is about to be freed.
     void ZapomnijHPole(const THPole* whpo);
@@ -322,6 +331,8 @@ class THarm_RS : public TBazowa {
     void ZapiszBladWewnetrzny(const std::string& opis);
 
    private:
+    // Boxes that may be on a resource's list while not placed (MozeNieustawione).
+    std::vector<THPole*> mozeNieustawione_;
     // Groups whose list changed since their template was last taken.
     std::vector<THGrupaKompetencji*> grupyDoWzorca_;
     // The order the pinned phase is placing forwards (see StrategiaZlecenia).

@@ -331,6 +331,7 @@ DWIE_LICZBY THarm_RS::WstawHPoleWsteczDoGrupyZasobow(THPole* whpo, bool test, bo
                 if (!kp.Stop() && (test ? (!s.done && !s.ogr) : !whpo->Ustawione)) BezOgraniczenia(s);
                 if (s.c > 0) {
                     whpo->Ustawione = false;
+                    MozeNieustawione(whpo);
                     s.done = false;
                     // A box marked not placed does not stay on the resources: a later
                     // placement of it would book its slots a second time.

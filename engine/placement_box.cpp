@@ -27,7 +27,7 @@ void THarm_RS::UstawOperacjeZaplanowana(THPole* whpo) {
     t.Typ = 1;
     TUzupelnienieHPola* u = hs->ZnajdzUzupelnienieHPola(whpo);
     if (!u) {
-        hs->ListaHPol.push_back(whpo);
+        hs->DodajHPole(whpo);
         u = hs->DodajUzupelnienie(whpo, nullptr, nullptr);
         u->ListaZajmowanychTerminow = {t};
         hs->DodajDoListyZajetosci(whpo, u, hs->Zajetosc, 1);
@@ -35,7 +35,7 @@ void THarm_RS::UstawOperacjeZaplanowana(THPole* whpo) {
     }
     if (THPracownik* hp = HPracownikByIDPracownika(hs->wStanowiska->Id)) {
         if (!hp->ZnajdzUzupelnienieHPola(whpo)) {
-            hp->ListaHPol.push_back(whpo);
+            hp->DodajHPole(whpo);
             TUzupelnienieHPola* u2 = hp->DodajUzupelnienie(whpo, nullptr, u->whGrupyKompetencji);
             u2->IdGrupyZasobowCorvane = u->IdGrupyZasobowCorvane;
             u2->ListaZajmowanychTerminow = u->ListaZajmowanychTerminow;

@@ -95,6 +95,18 @@ const ListaZajetosci& THZasob::ListaZajetosciWzorcowa() const {
     return wzorzec_;
 }
 
+void THZasob::DodajHPole(THPole* whpo) {
+    ListaHPol.push_back(whpo);
+    ZarejestrujHPole(whpo);
+}
+
+void THZasob::ZarejestrujHPole(THPole* whpo) {
+    if (!whpo) return;
+    auto& l = whpo->ZasobyListujace;
+    if (std::find(l.begin(), l.end(), this) == l.end()) l.push_back(this);
+    if (wh) wh->MozeNieustawione(whpo);
+}
+
 void THZasob::UsunHPoleZlist(THPole* whpo) {
     if (!whpo || whpo->Ustawione) return;
     auto it = std::find(ListaHPol.begin(), ListaHPol.end(), whpo);

@@ -95,6 +95,14 @@ class THZasob : public TBazowa {
     virtual void BudujListeZajetosci();
     // Takes one not-placed box off this resource (UsunHPoleZlist).
     void UsunHPoleZlist(THPole* whpo);
+    // Puts whpo on this resource's box list (at the end) and registers it: every list entry
+    // goes through here or ZarejestrujHPole, so that the schedule knows which resources
+    // may hold a box that is not placed (THarm_RS::UsunNieUstawioneHPola).
+    void DodajHPole(THPole* whpo);
+    // Registers a box put on ListaHPol some other way (an entry replaced by another box).
+    void ZarejestrujHPole(THPole* whpo);
+    // Marked while THarm_RS::UsunNieUstawioneHPola collects the resources to clean.
+    bool DoCzyszczenia = false;
     // Takes every not-placed box off this resource (UsunNieUstawioneHPola); the
     // occupancy list is not rebuilt here.
     void UsunNieUstawioneHPola();

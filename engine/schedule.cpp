@@ -200,7 +200,10 @@ bool THPole::UstawioneFalseJesliMozliwe(int32_t OdChwili) {
     if (!przypiete && !zablokowane && z && z->Blokada &&
         z->wZleceniaP && z->wZleceniaP->Status == 'b')
         return !Ustawione;
-    if (!Zakonczone && !Zablokowane && ustalonyTRozp >= OdChwili) Ustawione = false;
+    if (!Zakonczone && !Zablokowane && ustalonyTRozp >= OdChwili && Ustawione) {
+        Ustawione = false;
+        if (wh) wh->MozeNieustawione(this);
+    }
     return !Ustawione;
 }
 

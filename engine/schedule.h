@@ -105,6 +105,13 @@ class THPole : public TBazowa {
     bool Zablokowane = false;
     bool pierwszaCzescOperacji = true;
     std::vector<TUzupelnienieHPola*> ListaUzupelnien;  // references; resources own them
+    // Every workstation and worker whose box list this box was put on (THZasob::DodajHPole,
+    // ZarejestrujHPole); it may name a resource that has taken the box off since. With it
+    // the removal of not-placed boxes and the forgetting of a freed box visit the box's
+    // resources instead of every resource of the schedule.
+    std::vector<THZasob*> ZasobyListujace;
+    // In the schedule's register of boxes that may be listed while not placed.
+    bool WRejestrzeNieustawionych = false;
     std::string RUW;
     std::string PozOdniesienia;
     int32_t ustalonyTRozp = 0;

@@ -118,7 +118,7 @@ void THarm_RS::DodajPolaPrzerw() {
             p->Ustawione = true;
             THPole* pp = p.get();
             zasob.PolaPrzerw.push_back(std::move(p));
-            zasob.ListaHPol.push_back(pp);
+            zasob.DodajHPole(pp);
             zasob.DodajUzupelnienie(pp, nullptr, nullptr);
         }
     };
