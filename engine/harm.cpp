@@ -479,14 +479,8 @@ void THarm_RS::ZapomnijHPole(const THPole* whpo) {
         r.erase(std::remove(r.begin(), r.end(), whpo), r.end());
     }
     // A box leaving the schedule must not stay listed on any resource: those it was put on.
-    for (THZasob* z : whpo->ZasobyListujace) {
-        if (dynamic_cast<THGrupaKompetencji*>(z)) continue;
-        auto& h = z->ListaHPol;
-        if (std::find(h.begin(), h.end(), whpo) != h.end()) {
-            h.erase(std::remove(h.begin(), h.end(), whpo), h.end());
-            z->UsunUzupelnienie(const_cast<THPole*>(whpo));
-        }
-    }
+    for (THZasob* z : whpo->ZasobyListujace)
+        if (!dynamic_cast<THGrupaKompetencji*>(z)) z->UsunWpisyHPola(const_cast<THPole*>(whpo));
 }
 
 // ------------------------------------------------------------------ internal faults

@@ -116,11 +116,58 @@ void THZasob::UsunHPoleZlist(THPole* whpo) {
     ZmianaHPol();
 }
 
+void THZasob::UsunZListyZajetosci(const THPole* whpo) {
+    const TUzupelnienieHPola* u = ZnajdzUzupelnienieHPola(whpo);
+    const int32_t ile = whpo->JestPrzerwa() ? Pojemnosc() : 1;
+    const bool kal = whpo->JestPrzerwa();
+    if (u) {
+        for (const auto& t : u->ListaZajmowanychTerminow) Zajetosc.UsunSlot(t.Trozp, t.Tzak, ile, kal);
+    } else {
+        Zajetosc.UsunSlot(whpo->ustalonyTRozp, whpo->tZak, ile, kal);
+    }
+}
+
+std::atomic<size_t>* THZasob::NiezgodneListyPoUsunieciu = nullptr;
+
+namespace {
+void SprawdzPoUsunieciu(THZasob& r) {
+    if (!THZasob::NiezgodneListyPoUsunieciu) return;
+    ListaZajetosci zachowana = r.Zajetosc;
+    r.BudujListeZajetosci();
+    if (!(zachowana == r.Zajetosc)) ++*THZasob::NiezgodneListyPoUsunieciu;
+}
+}  // namespace
+
+void THZasob::UsunWpisyHPola(THPole* whpo) {
+    if (std::find(ListaHPol.begin(), ListaHPol.end(), whpo) == ListaHPol.end()) return;
+    // A list up to date with the boxes loses the box's slots and stays up to date (see
+    // UsunNieUstawioneHPola).
+    const bool aktualna = ZajetoscAktualna();
+    if (aktualna)
+        for (const THPole* p : ListaHPol)
+            if (p == whpo) UsunZListyZajetosci(p);
+    ListaHPol.erase(std::remove(ListaHPol.begin(), ListaHPol.end(), whpo), ListaHPol.end());
+    UsunUzupelnienie(whpo);
+    ZmianaHPol();
+    if (aktualna) {
+        SprawdzPoUsunieciu(*this);
+        ZajetoscDla = Stan();
+    }
+}
+
 void THZasob::UsunNieUstawioneHPola() {
     bool jest = false;
     for (THPole* p : ListaHPol)
         if (!p->Ustawione) { jest = true; break; }
     if (!jest) return;
+    // A list up to date with the boxes loses exactly the slots of the boxes taken off: an
+    // occupancy list is a function of the multiset of its slots, so this is the list a
+    // rebuild from the remaining boxes gives, at the cost of the boxes taken off. (The
+    // slots are read before any supplement goes.)
+    const bool aktualna = ZajetoscAktualna();
+    if (aktualna)
+        for (const THPole* p : ListaHPol)
+            if (!p->Ustawione) UsunZListyZajetosci(p);
     std::vector<THPole*> zostaja;
     zostaja.reserve(ListaHPol.size());
     for (THPole* p : ListaHPol) {
@@ -129,6 +176,10 @@ void THZasob::UsunNieUstawioneHPola() {
     }
     ListaHPol.swap(zostaja);
     ZmianaHPol();
+    if (aktualna) {
+        SprawdzPoUsunieciu(*this);
+        ZajetoscDla = Stan();
+    }
 }
 
 int32_t THZasob::CzasTrwaniaWykorzystany(const THPole* whpo, const THGrupaKompetencji* whgk) const {

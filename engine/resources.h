@@ -2,6 +2,7 @@
 // Each records the boxes it carries, their supplements, and its occupancy list.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -93,6 +94,15 @@ class THZasob : public TBazowa {
                                int32_t ile) const;
     // Rebuilds Zajetosc from the boxes of ListaHPol (a break takes the whole capacity).
     virtual void BudujListeZajetosci();
+    // Takes the box's slots (as DodajDoListyZajetosci added them, with its supplement here)
+    // off Zajetosc.
+    void UsunZListyZajetosci(const THPole* whpo);
+    // Takes every entry of the box off ListaHPol with its supplement here (a box about to
+    // be freed); a Zajetosc that was up to date stays so.
+    void UsunWpisyHPola(THPole* whpo);
+    // Test hook: when set, every list kept up to date by taking boxes off is compared with
+    // a rebuild, and the lists that differ are counted here.
+    static std::atomic<size_t>* NiezgodneListyPoUsunieciu;
     // Takes one not-placed box off this resource (UsunHPoleZlist).
     void UsunHPoleZlist(THPole* whpo);
     // Puts whpo on this resource's box list (at the end) and registers it: every list entry

@@ -234,11 +234,14 @@ TEST_F(BuildPass, GroupTemplatesFollowTheirRebuiltLists) {
 // The removal of not-placed boxes visits only the resources of the boxes that were put on a
 // list or unplaced since the last removal; after every removal no workstation or worker of
 // any schedule still lists a box that is not placed, as if every resource had been visited.
+// An occupancy list that was up to date loses the slots of the boxes taken off and equals
+// the list rebuilt from the boxes that stay.
 // The inputs split, join, unplace and place boxes again (breaks, workers, relations, the
 // second backward pass, planned operations, backward orders).
 TEST_F(BuildPass, RemovalOfNotPlacedBoxesLeavesNoneOnAnyResource) {
-    std::atomic<size_t> pominiete{0};
+    std::atomic<size_t> pominiete{0}, niezgodne{0};
     THarm_RS::PominieteNieustawione = &pominiete;
+    THZasob::NiezgodneListyPoUsunieciu = &niezgodne;
     for (const char* wejscie : {"ft06.json", "mk01.json", "plant30.json", "plant25_s11.json", "plant25_s12.json",
                                 "plant25_s13.json", "relations30.json", "relations60.json", "model_plant_200.json"}) {
         SCOPED_TRACE(wejscie);
@@ -247,8 +250,10 @@ TEST_F(BuildPass, RemovalOfNotPlacedBoxesLeavesNoneOnAnyResource) {
         Generuj(wejscie, "params_all_rules.json");
         EXPECT_EQ(Historia().BLH.size(), 10u);
         EXPECT_EQ(pominiete.load(), 0u);
+        EXPECT_EQ(niezgodne.load(), 0u);
     }
     THarm_RS::PominieteNieustawione = nullptr;
+    THZasob::NiezgodneListyPoUsunieciu = nullptr;
 }
 
 // ---------------------------------------------------------------- single orders
