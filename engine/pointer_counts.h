@@ -27,6 +27,13 @@ class LicznikWskaznikow {
         }
         ++t_[i].second;
     }
+    // Takes one off the count of k (nothing when k is not counted). The entry stays with
+    // its count at 0, so the table needs no deletion; Ile and Zawiera read it as absent.
+    void Odejmij(const K* k) {
+        if (!k || t_.empty()) return;
+        std::pair<const K*, int>& e = t_[Miejsce(k)];
+        if (e.first == k && e.second > 0) --e.second;
+    }
     // The count of k; 0 when it was never added.
     int Ile(const K* k) const {
         if (!k || t_.empty()) return 0;
@@ -34,6 +41,7 @@ class LicznikWskaznikow {
         return e.first == k ? e.second : 0;
     }
     bool Zawiera(const K* k) const { return Ile(k) > 0; }
+    // Entries made so far (keys whose count went back to 0 included).
     size_t Rozmiar() const { return n_; }
     void Wyczysc() {
         t_.clear();

@@ -44,12 +44,19 @@ TUzupelnienieHPola* THZasob::DodajUzupelnienie(THPole* whpo, TKompetencja* wk, T
 }
 
 void THZasob::UsunUzupelnienie(THPole* whpo) {
-    for (size_t i = ListaUzupelnienHPol.size(); i-- > 0;) {
-        TUzupelnienieHPola* u = ListaUzupelnienHPol[i].get();
-        if (u->whPole != whpo) continue;
-        auto& l = whpo->ListaUzupelnien;
+    // The box's supplements here are on its own list too: DodajUzupelnienie lists each on
+    // both sides, and moving supplements to another box moves them on both sides. They
+    // are found there and erased by address, without reading every supplement here.
+    auto& l = whpo->ListaUzupelnien;
+    for (size_t k = l.size(); k-- > 0;) {
+        TUzupelnienieHPola* u = l[k];
+        if (!u || u->whPole != whpo || u->wHZasob != this) continue;
+        auto it = std::find_if(ListaUzupelnienHPol.rbegin(), ListaUzupelnienHPol.rend(),
+                               [u](const std::unique_ptr<TUzupelnienieHPola>& e) { return e.get() == u; });
+        if (it == ListaUzupelnienHPol.rend()) continue;
         l.erase(std::remove(l.begin(), l.end(), u), l.end());
-        ListaUzupelnienHPol.erase(ListaUzupelnienHPol.begin() + static_cast<std::ptrdiff_t>(i));
+        k = std::min(k, l.size());
+        ListaUzupelnienHPol.erase(std::next(it).base());
         ZmianaHPol();
     }
 }
@@ -132,6 +139,14 @@ std::atomic<size_t>* THZasob::NiezgodneListyPoUsunieciu = nullptr;
 namespace {
 void SprawdzPoUsunieciu(THZasob& r) {
     if (!THZasob::NiezgodneListyPoUsunieciu) return;
+    // The index of the boxes, when it was kept up to date, counts every entry.
+    if (r.IndeksAktualny()) {
+        const THZasob::IndeksHPol& ix = r.IndeksPol();
+        for (const THPole* p : r.ListaHPol)
+            if (!p->JestPrzerwa() &&
+                ix.pola.Ile(p) != std::count(r.ListaHPol.begin(), r.ListaHPol.end(), p))
+                ++*THZasob::NiezgodneListyPoUsunieciu;
+    }
     ListaZajetosci zachowana = r.Zajetosc;
     r.BudujListeZajetosci();
     if (!(zachowana == r.Zajetosc)) ++*THZasob::NiezgodneListyPoUsunieciu;
@@ -140,15 +155,19 @@ void SprawdzPoUsunieciu(THZasob& r) {
 
 void THZasob::UsunWpisyHPola(THPole* whpo) {
     if (std::find(ListaHPol.begin(), ListaHPol.end(), whpo) == ListaHPol.end()) return;
-    // A list up to date with the boxes loses the box's slots and stays up to date (see
-    // UsunNieUstawioneHPola).
+    // A list up to date with the boxes loses the box's slots and stays up to date, and so
+    // does the index of the boxes (see UsunNieUstawioneHPola).
     const bool aktualna = ZajetoscAktualna();
-    if (aktualna)
-        for (const THPole* p : ListaHPol)
-            if (p == whpo) UsunZListyZajetosci(p);
+    const bool indeksAktualny = indeks_.dla == Stan();
+    for (const THPole* p : ListaHPol) {
+        if (p != whpo) continue;
+        if (aktualna) UsunZListyZajetosci(p);
+        if (indeksAktualny) OdejmijZIndeksu(p);
+    }
     ListaHPol.erase(std::remove(ListaHPol.begin(), ListaHPol.end(), whpo), ListaHPol.end());
     UsunUzupelnienie(whpo);
     ZmianaHPol();
+    if (indeksAktualny) indeks_.dla = Stan();
     if (aktualna) {
         SprawdzPoUsunieciu(*this);
         ZajetoscDla = Stan();
@@ -165,9 +184,12 @@ void THZasob::UsunNieUstawioneHPola() {
     // rebuild from the remaining boxes gives, at the cost of the boxes taken off. (The
     // slots are read before any supplement goes.)
     const bool aktualna = ZajetoscAktualna();
-    if (aktualna)
-        for (const THPole* p : ListaHPol)
-            if (!p->Ustawione) UsunZListyZajetosci(p);
+    const bool indeksAktualny = indeks_.dla == Stan();
+    for (const THPole* p : ListaHPol) {
+        if (p->Ustawione) continue;
+        if (aktualna) UsunZListyZajetosci(p);
+        if (indeksAktualny) OdejmijZIndeksu(p);
+    }
     std::vector<THPole*> zostaja;
     zostaja.reserve(ListaHPol.size());
     for (THPole* p : ListaHPol) {
@@ -176,6 +198,7 @@ void THZasob::UsunNieUstawioneHPola() {
     }
     ListaHPol.swap(zostaja);
     ZmianaHPol();
+    if (indeksAktualny) indeks_.dla = Stan();
     if (aktualna) {
         SprawdzPoUsunieciu(*this);
         ZajetoscDla = Stan();
@@ -222,6 +245,12 @@ const THZasob::IndeksHPol& THZasob::IndeksPol() const {
         indeks_.dla = Stan();
     }
     return indeks_;
+}
+
+void THZasob::OdejmijZIndeksu(const THPole* whpo) const {
+    if (!whpo || whpo->JestPrzerwa()) return;
+    indeks_.pola.Odejmij(whpo);
+    indeks_.operacje.Odejmij(whpo->wOperacjiZ);
 }
 
 void THZasob::DopiszDoIndeksu(const THPole* whpo, const StanHPol& przed) const {

@@ -72,6 +72,9 @@ class THZasob : public TBazowa {
     // Box whpo was just pushed onto ListaHPol with one supplement (the state before was
     // `przed`): an index that was up to date then takes it in.
     void DopiszDoIndeksu(const THPole* whpo, const StanHPol& przed) const;
+    // One entry of whpo leaves ListaHPol: the index (when up to date) counts it no more.
+    void OdejmijZIndeksu(const THPole* whpo) const;
+    bool IndeksAktualny() const { return indeks_.dla == Stan(); }
     // Break boxes this resource carries in its schedule (copies of the static ones).
     std::vector<std::unique_ptr<THPole>> PolaPrzerw;
 

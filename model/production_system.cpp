@@ -165,7 +165,13 @@ std::string TStanowisko::Opis() const {
 
 TKompetencja* TPracownik::DodajKompetencje(TPracownik* wPr, TGrupaKompetencji* wgk, int32_t liczbaLubPrior) {
     auto k = std::make_unique<TKompetencja>(nullptr);  // numbered here, over the worker's list
-    k->NrInstancji = NajmniejszyWolnyNrInstancji(ListaKompetencji);
+    // The smallest number no competence of the list carries, kept by a numerator while
+    // competences are only appended.
+    const TKompetencja* ostatnia = ListaKompetencji.empty() ? nullptr : ListaKompetencji.back().get();
+    if (!numeratorKompetencji_ || numeratorKompetencjiRozmiar_ != ListaKompetencji.size() ||
+        numeratorKompetencjiOstatnia_ != ostatnia)
+        numeratorKompetencji_ = NumeratorInstancji::Z(ListaKompetencji);
+    k->NrInstancji = numeratorKompetencji_->Nastepny();
     k->Id = "Kp" + std::to_string(k->NrInstancji);
     k->wPracownika = wPr;
     k->wGrupyKompetencji = wgk;
@@ -173,6 +179,8 @@ TKompetencja* TPracownik::DodajKompetencje(TPracownik* wPr, TGrupaKompetencji* w
     k->LiczbaLubPriorytetMin = liczbaLubPrior;
     k->LiczbaLubPriorytetMax = liczbaLubPrior;
     ListaKompetencji.push_back(std::move(k));
+    numeratorKompetencjiRozmiar_ = ListaKompetencji.size();
+    numeratorKompetencjiOstatnia_ = ListaKompetencji.back().get();
     return ListaKompetencji.back().get();
 }
 

@@ -106,6 +106,14 @@ class TPracownik : public ZASOB {
     // Throws BladDanych when the worker has no calendar.
     void SumowanieKalendarzaZPrzerwami();
     std::string Opis() const;
+
+   private:
+    // The numbering of DodajKompetencje while competences are only appended (a worker of
+    // a plant may belong to thousands of groups: a scan of the list per competence would
+    // be quadratic); rebuilt when the list changed otherwise.
+    std::optional<NumeratorInstancji> numeratorKompetencji_;
+    size_t numeratorKompetencjiRozmiar_ = 0;
+    const TKompetencja* numeratorKompetencjiOstatnia_ = nullptr;
 };
 
 class TGrupaKompetencji : public TBazowa {

@@ -390,6 +390,9 @@ class AlgorithmsGeneration : public Algorithms {
     void SetUp() override {
         Algorithms::SetUp();
         WylaczWszystkie();
+        // The hook below records the builds in the order they run and stops or fails the
+        // n-th: the algorithms run one after the other here.
+        OS().UstawieniaINI.LiczbaWatkow = 1;
         wywolania.clear();
         TStanowisko* s = m->Stanowisko();
         TProcesTech* dlugi = m->Proces({{s, 30}});

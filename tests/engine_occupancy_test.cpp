@@ -130,7 +130,7 @@ TEST(Occupancy, LookupsByBinarySearch) {
 
 // The per-resource counts of boxes and operations: every count survives the table
 // growing many times, addresses never added count 0, and clearing forgets them all.
-TEST(LicznikWskaznikow, CountsSurviveGrowthAndClearing) {
+TEST(LicznikWskaznikow, CountsSurviveGrowthTakingOffAndClearing) {
     std::vector<int> obiekty(5000);
     zorv::LicznikWskaznikow<int> l;
     for (size_t i = 0; i < obiekty.size(); ++i)
@@ -141,6 +141,18 @@ TEST(LicznikWskaznikow, CountsSurviveGrowthAndClearing) {
     int poza = 0;
     EXPECT_EQ(l.Ile(&poza), 0);
     EXPECT_FALSE(l.Zawiera(nullptr));
+    // Taking counts off: to zero the key reads as absent, the others keep theirs, and a
+    // key never added stays absent.
+    for (size_t i = 0; i < obiekty.size(); i += 2)
+        for (size_t k = 0; k <= i % 3; ++k) l.Odejmij(&obiekty[i]);
+    l.Odejmij(&poza);
+    for (size_t i = 0; i < obiekty.size(); ++i)
+        ASSERT_EQ(l.Ile(&obiekty[i]), i % 2 == 0 ? 0 : int(i % 3) + 1) << i;
+    EXPECT_FALSE(l.Zawiera(&obiekty[0]));
+    EXPECT_EQ(l.Ile(&poza), 0);
+    l.Odejmij(&obiekty[0]);  // not below zero
+    l.Dodaj(&obiekty[0]);
+    EXPECT_EQ(l.Ile(&obiekty[0]), 1);
     l.Wyczysc();
     EXPECT_EQ(l.Rozmiar(), 0u);
     EXPECT_FALSE(l.Zawiera(&obiekty[0]));
