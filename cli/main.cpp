@@ -365,14 +365,16 @@ int Schedule(const ScheduleOptions& o) {
     MaksymalnyCzasGenerowania(o.minutes);
     etapy.Koniec("intake");
     std::string out;
+    std::unique_ptr<zorv::TDaneWyjsciowe> wy;
     bool wygenerowano = false;
     {
         Progress progress;
         // The checked generation: planned times are compared with the input and
-        // operations left out are named in the schedules' notes.
-        wygenerowano = zorv::GenerujSprawdzone(out);
+        // operations left out are named in the schedules' notes. The summary reads the
+        // record the document was written from.
+        wygenerowano = zorv::GenerujSprawdzone(out, &wy);
     }
-    if (!wygenerowano || out.empty()) return fail({kFailure, "the library returned no output document"});
+    if (!wygenerowano || out.empty() || !wy) return fail({kFailure, "the library returned no output document"});
     etapy.Koniec("generation+output");
 
     if (!o.output.empty()) {
@@ -380,9 +382,8 @@ int Schedule(const ScheduleOptions& o) {
     } else if (!o.summary) {
         std::cout << out << '\n';
     }
-    zorv::json::Blad b;
-    auto wy = zorv::json::CzytajDaneWyjsciowe(out, &b);
-    if (!wy) return fail({kFailure, "the library's output document cannot be read: " + OneLine(b.opis)});
+    out.clear();
+    out.shrink_to_fit();
     if (o.summary) std::cout << Summary(*wy);
     std::cout.flush();
     if (!std::cout) return fail({kFailure, "cannot write to the standard output"});

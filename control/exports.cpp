@@ -208,11 +208,14 @@ void DaneWejscioweZRekordow(std::unique_ptr<TDaneWejsciowe> dane) noexcept {
     }
 }
 
-bool GenerujSprawdzone(std::string& wynik) noexcept {
+bool GenerujSprawdzone(std::string& wynik, std::unique_ptr<TDaneWyjsciowe>* rekord) noexcept {
     Lock lock(g_lock);
     if (!Ready()) return false;
     try {
-        wynik = GenerujIWypisz(true);
+        std::unique_ptr<TDaneWyjsciowe> r;
+        std::string tekst = GenerujIWypisz(true, rekord ? &r : nullptr);
+        wynik = std::move(tekst);
+        if (rekord) *rekord = std::move(r);
         return true;
     } catch (...) {
         return false;

@@ -338,14 +338,16 @@ bool KontrolaUstawieniaOperacji(const TDaneWejsciowe& we, TDaneWyjsciowe& wy) {
     return wynik;
 }
 
-std::string GenerujIWypisz(bool kontrola) {
+std::string GenerujIWypisz(bool kontrola, std::unique_ptr<TDaneWyjsciowe>* rekord) {
     O_S& os = OS();
     os.GenerujHarmonogramy();
-    TDaneWyjsciowe wy;
-    ZapisDanychDoStruktury_CorvaneJSON(wy);
-    if (kontrola && os.wDaneWejsciowe) KontrolaUstawieniaOperacji(*os.wDaneWejsciowe, wy);
-    std::string tekst = json::Zapisz(wy);
+    auto wy = std::make_unique<TDaneWyjsciowe>();
+    ZapisDanychDoStruktury_CorvaneJSON(*wy);
+    if (kontrola && os.wDaneWejsciowe) KontrolaUstawieniaOperacji(*os.wDaneWejsciowe, *wy);
+    // The input record is not needed for the text: it goes before the text is made.
     if (kontrola) os.wDaneWejsciowe.reset();
+    std::string tekst = json::Zapisz(*wy);
+    if (rekord) *rekord = std::move(wy);
     return tekst;
 }
 

@@ -1,6 +1,7 @@
 // Result output: the schedules of the history's current list as one output document.
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace zorv {
@@ -18,6 +19,8 @@ bool KontrolaUstawieniaOperacji(const TDaneWejsciowe& we, TDaneWyjsciowe& wy);
 // One generation export: runs the generation, builds the output record, runs the
 // control check (with kontrola, only when an input record exists) and returns the JSON
 // text (UTF-8). With kontrola the input record is released afterwards.
-std::string GenerujIWypisz(bool kontrola);
+// With `rekord`, the output record the text was written from is handed over too (a caller
+// that needs the document's contents does not read the text again).
+std::string GenerujIWypisz(bool kontrola, std::unique_ptr<TDaneWyjsciowe>* rekord = nullptr);
 
 }  // namespace zorv

@@ -423,6 +423,17 @@ void THarm_RS::AktualizujListyWzorcoweZajetosciZasobow_i_Grup_Z_ListZajetosci() 
     grupyDoWzorca_.clear();
 }
 
+void THarm_RS::ZwolnijStrukturyRobocze() {
+    for (auto& s : ListaHStanowisk) s->ZwolnijListyRobocze();
+    for (auto& p : ListaHPracownikow) p->ZwolnijListyRobocze();
+    for (auto& g : ListaHGrupKompetencji) g->ZwolnijListyRobocze();
+    ListaZajetosciGrupyHStanowisk = ListaZajetosci();
+    ListaZajetosciGrupyHStanowisk_Wzorcowa = ListaZajetosci();
+    WidokGrupyStanowisk.reset();
+    widokGotowy_ = WidokZajetosci();
+    bufory_ = BuforyListTerminow();
+}
+
 void THarm_RS::ZmianaZajetosciGrupy(THGrupaKompetencji* g) {
     if (!g || g->WzorzecDoAktualizacji) return;
     g->WzorzecDoAktualizacji = true;

@@ -148,6 +148,11 @@ class THarm_RS : public TBazowa {
     // groups whose list changed since (ZmianaZajetosciGrupy): there are few workstations
     // and workers, and a group's list changes only when it is rebuilt.
     void AktualizujListyWzorcoweZajetosciZasobow_i_Grup_Z_ListZajetosci();
+    // A finished schedule keeps its boxes, supplements and results, and frees the working
+    // lists of its build (occupancy lists of resources, groups and the workstation group,
+    // templates, indexes, scratch lists): a kept schedule then costs what the output and
+    // the ranking read. A later build on it rebuilds them (every pass starts so).
+    void ZwolnijStrukturyRobocze();
     // A group's list was rebuilt or replaced: its template is taken at the next
     // AktualizujListyWzorcowe... Every change of a group's Zajetosc reports here.
     void ZmianaZajetosciGrupy(THGrupaKompetencji* g);

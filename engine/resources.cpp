@@ -95,6 +95,20 @@ void THZasob::ZapamietajWzorzec() {
     wzorzecDlugosc_ = dziennik.size();
 }
 
+void THZasob::ZwolnijListyRobocze() {
+    Zajetosc = ListaZajetosci();
+    ZajetoscDla = StanHPol{0, 0, 0};  // WersjaHPol starts at 1: never the current state
+    wzorzec_ = ListaZajetosci();
+    std::vector<TWpisZajetosci>().swap(wzorzecZaleglosci_);
+    wzorzecRodowod_ = 0;
+    wzorzecDlugosc_ = SIZE_MAX;
+    indeks_ = IndeksHPol{};
+    if (auto* g = dynamic_cast<THGrupaKompetencji*>(this)) {
+        g->Widok.reset();
+        if (wh) wh->ZmianaZajetosciGrupy(g);
+    }
+}
+
 const ListaZajetosci& THZasob::ListaZajetosciWzorcowa() const {
     // Adding the same slots in the same order gives the same intervals.
     for (const TWpisZajetosci& w : wzorzecZaleglosci_) wzorzec_.DodajSlot(w.a, w.b, w.ile, w.kalendarz);

@@ -40,6 +40,9 @@ class THZasob : public TBazowa {
     // list that lost slots or was rebuilt since is copied whole.
     const ListaZajetosci& ListaZajetosciWzorcowa() const;
     void ZapamietajWzorzec();
+    // Frees the working lists (occupancy, template, index of boxes) of a finished
+    // schedule: each is marked out of date, and a later build rebuilds it before reading.
+    void ZwolnijListyRobocze();
 
     // Whether Zajetosc still reflects the boxes: every engine operation that changes
     // the boxes of this resource, their supplements here or the supplements' slots

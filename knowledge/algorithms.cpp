@@ -186,6 +186,8 @@ void TAlgorytm::WspolnaProcedura(THarm_RS& wh) const {
     const std::string klasa = NazwaKlasy();
     if (auto* lista = ListaRobocza(); lista && klasa != "A_12" && klasa != "A_OP") lista->push_back(&wh);
     wh.ObowiazujeDo = Wskazniki(kryteria_).Cmax(wh.ListaHZlecen, false, true);
+    // Kept for the output and the ranking only: the working lists of the build go.
+    wh.ZwolnijStrukturyRobocze();
 }
 
 std::vector<THarm_RS*>* TAlgorytm::ListaRobocza() const {
