@@ -364,30 +364,55 @@ int Schedule(const ScheduleOptions& o) {
     if (!o.criteria.empty()) KryteriaHarmJSON(criteria.c_str());
     MaksymalnyCzasGenerowania(o.minutes);
     etapy.Koniec("intake");
-    std::string out;
+    // The document goes to the file (or stdout) in pieces as the library writes it, so a
+    // large one is never held whole; the file is opened when the first piece arrives,
+    // after the generation, and the summary reads the record it was written from.
     std::unique_ptr<zorv::TDaneWyjsciowe> wy;
-    bool wygenerowano = false;
+    std::FILE* plik = nullptr;
+    int bladZapisu = 0;
+    size_t zapisane = 0;
+    auto ujscie = [&](std::string_view kawalek) {
+        zapisane += kawalek.size();
+        if (!o.output.empty()) {
+            if (!plik) {
+                plik = std::fopen(o.output.c_str(), "wb");
+                if (!plik) {
+                    bladZapisu = errno;
+                    return false;
+                }
+            }
+            if (std::fwrite(kawalek.data(), 1, kawalek.size(), plik) != kawalek.size()) {
+                bladZapisu = errno ? errno : EIO;
+                return false;
+            }
+            return true;
+        }
+        if (!o.summary) std::cout.write(kawalek.data(), static_cast<std::streamsize>(kawalek.size()));
+        return static_cast<bool>(std::cout);
+    };
+    bool wygenerowano = false, przekazano = false;
     {
         Progress progress;
         // The checked generation: planned times are compared with the input and
-        // operations left out are named in the schedules' notes. The summary reads the
-        // record the document was written from.
-        wygenerowano = zorv::GenerujSprawdzone(out, &wy);
+        // operations left out are named in the schedules' notes.
+        wygenerowano = zorv::GenerujSprawdzone(ujscie, &wy, &przekazano);
     }
-    if (!wygenerowano || out.empty() || !wy) return fail({kFailure, "the library returned no output document"});
-    etapy.Koniec("generation+output");
-
-    if (!o.output.empty()) {
-        if (auto e = WriteWholeFile(o.output, out)) return fail(*e);
-    } else if (!o.summary) {
-        std::cout << out << '\n';
+    etapy.Koniec("generation+writing");
+    if (plik) {
+        if (std::fclose(plik) != 0 && przekazano) {
+            bladZapisu = errno ? errno : EIO;
+            przekazano = false;
+        }
+        plik = nullptr;
     }
-    out.clear();
-    out.shrink_to_fit();
+    if (!wygenerowano || zapisane == 0 || !wy) return fail({kFailure, "the library returned no output document"});
+    if (!o.output.empty() && !przekazano)
+        return fail({kFailure, o.output + ": cannot write the file: " + std::strerror(bladZapisu ? bladZapisu : EIO)});
+    if (o.output.empty() && !o.summary) std::cout << '\n';
     if (o.summary) std::cout << Summary(*wy);
     std::cout.flush();
     if (!std::cout) return fail({kFailure, "cannot write to the standard output"});
-    etapy.Koniec("write");
+    etapy.Koniec("summary");
     if (o.timings) std::cerr << etapy.Wiersz() << '\n';
     std::string why;
     if (!AnyGenerated(*wy, &why))
@@ -480,8 +505,8 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     schedule->add_flag("--timings", so.timings,
                        "print the wall-clock seconds of the run's stages on stderr, one line: reading and "
-                       "checking the documents, the library's intake, generation with the output document, "
-                       "writing");
+                       "checking the documents, the library's intake, generation with the writing of the "
+                       "output document, the summary");
     schedule->add_flag("--strict", so.strict,
                        "refuse an input with findings (exit code 1) instead of warning and scheduling it");
     schedule->footer(std::string(

@@ -208,13 +208,14 @@ void DaneWejscioweZRekordow(std::unique_ptr<TDaneWejsciowe> dane) noexcept {
     }
 }
 
-bool GenerujSprawdzone(std::string& wynik, std::unique_ptr<TDaneWyjsciowe>* rekord) noexcept {
+bool GenerujSprawdzone(const std::function<bool(std::string_view)>& ujscie, std::unique_ptr<TDaneWyjsciowe>* rekord,
+                       bool* przekazano) noexcept {
     Lock lock(g_lock);
     if (!Ready()) return false;
     try {
         std::unique_ptr<TDaneWyjsciowe> r;
-        std::string tekst = GenerujIWypisz(true, rekord ? &r : nullptr);
-        wynik = std::move(tekst);
+        const bool ok = GenerujIPrzekaz(true, ujscie, rekord ? &r : nullptr);
+        if (przekazano) *przekazano = ok;
         if (rekord) *rekord = std::move(r);
         return true;
     } catch (...) {

@@ -3,8 +3,10 @@
 // caller has already read, and without the UTF-16 round trip of the result.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace zorv {
 
@@ -16,9 +18,11 @@ struct TDaneWyjsciowe;
 // like an unreadable document. Does nothing before load and after unload.
 void DaneWejscioweZRekordow(std::unique_ptr<TDaneWejsciowe> dane) noexcept;
 
-// Generuj_S with the output document as UTF-8 text in `wynik` and, with `rekord`, as the
-// record it was written from; false (both unchanged) when the library is not loaded or the
-// output could not be made.
-bool GenerujSprawdzone(std::string& wynik, std::unique_ptr<TDaneWyjsciowe>* rekord = nullptr) noexcept;
+// Generuj_S with the document handed to `ujscie` in pieces as it is written (never held
+// whole) and, with `rekord`, the record it was written from. False when the library is not
+// loaded or the output could not be made; *przekazano (when given) tells whether the sink
+// took every piece.
+bool GenerujSprawdzone(const std::function<bool(std::string_view)>& ujscie, std::unique_ptr<TDaneWyjsciowe>* rekord,
+                       bool* przekazano = nullptr) noexcept;
 
 }  // namespace zorv

@@ -338,6 +338,18 @@ bool KontrolaUstawieniaOperacji(const TDaneWejsciowe& we, TDaneWyjsciowe& wy) {
     return wynik;
 }
 
+bool GenerujIPrzekaz(bool kontrola, const json::UjscieTekstu& ujscie, std::unique_ptr<TDaneWyjsciowe>* rekord) {
+    O_S& os = OS();
+    os.GenerujHarmonogramy();
+    auto wy = std::make_unique<TDaneWyjsciowe>();
+    ZapisDanychDoStruktury_CorvaneJSON(*wy);
+    if (kontrola && os.wDaneWejsciowe) KontrolaUstawieniaOperacji(*os.wDaneWejsciowe, *wy);
+    if (kontrola) os.wDaneWejsciowe.reset();
+    const bool ok = json::Zapisz(*wy, ujscie);
+    if (rekord) *rekord = std::move(wy);
+    return ok;
+}
+
 std::string GenerujIWypisz(bool kontrola, std::unique_ptr<TDaneWyjsciowe>* rekord) {
     O_S& os = OS();
     os.GenerujHarmonogramy();

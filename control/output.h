@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "exchange/json_form.h"
+
 namespace zorv {
 
 struct TDaneWyjsciowe;
@@ -22,5 +24,8 @@ bool KontrolaUstawieniaOperacji(const TDaneWejsciowe& we, TDaneWyjsciowe& wy);
 // With `rekord`, the output record the text was written from is handed over too (a caller
 // that needs the document's contents does not read the text again).
 std::string GenerujIWypisz(bool kontrola, std::unique_ptr<TDaneWyjsciowe>* rekord = nullptr);
+// GenerujIWypisz with the text handed to `ujscie` in pieces instead of returned whole (a
+// large document is never held); false when the sink refused a piece.
+bool GenerujIPrzekaz(bool kontrola, const json::UjscieTekstu& ujscie, std::unique_ptr<TDaneWyjsciowe>* rekord);
 
 }  // namespace zorv

@@ -64,6 +64,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -93,6 +94,12 @@ std::string Zapisz(const TDaneWejsciowe& r);
 std::string Zapisz(const TParametryHarmonogramu& r);
 std::string Zapisz(const TKryteriaOcen& r);
 std::string Zapisz(const TDaneWyjsciowe& r);
+// Where a writer hands its text in pieces; false when a piece could not be taken (the
+// writer then makes the rest without handing it on).
+using UjscieTekstu = std::function<bool(std::string_view)>;
+// The same text as Zapisz, handed to `ujscie` in pieces of about a megabyte as it is made,
+// never held whole; false when the sink refused a piece.
+bool Zapisz(const TDaneWyjsciowe& r, const UjscieTekstu& ujscie);
 
 // Readers: the record tree, or nullptr with *blad filled (when given).
 std::unique_ptr<TDaneWejsciowe> CzytajDaneWejsciowe(std::string_view tekst, Blad* blad = nullptr);

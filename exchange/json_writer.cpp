@@ -12,6 +12,17 @@ namespace {
 class Writer {
 public:
     std::string out;
+    // With a sink, the text goes out in pieces of about kKawalek bytes as it is made (at
+    // the start of a record), so that a large document is never held whole.
+    const UjscieTekstu* ujscie = nullptr;
+    bool ujscieOk = true;
+    static constexpr size_t kKawalek = size_t(1) << 20;
+
+    void Oddaj() {
+        if (!ujscie || out.empty()) return;
+        if (ujscieOk) ujscieOk = (*ujscie)(std::string_view(out));
+        out.clear();
+    }
 
     template <class T>
     void Record(const T& r) {
@@ -26,6 +37,7 @@ private:
 
     // Writes {"type":"<prefix><name>","id":N,"fields":{ and takes the next number.
     void Open(std::string_view prefix, std::string_view name) {
+        if (ujscie && out.size() >= kKawalek) Oddaj();
         out += R"({"type":")";
         out += prefix;
         out += name;  // type names hold none of the four replaced characters
@@ -128,5 +140,14 @@ std::string Zapisz(const TDaneWejsciowe& r) { return Write(r); }
 std::string Zapisz(const TParametryHarmonogramu& r) { return Write(r); }
 std::string Zapisz(const TKryteriaOcen& r) { return Write(r); }
 std::string Zapisz(const TDaneWyjsciowe& r) { return Write(r); }
+
+bool Zapisz(const TDaneWyjsciowe& r, const UjscieTekstu& ujscie) {
+    Writer w;
+    w.ujscie = &ujscie;
+    w.out.reserve(Writer::kKawalek + (Writer::kKawalek >> 2));
+    w.Record(r);
+    w.Oddaj();
+    return w.ujscieOk;
+}
 
 }  // namespace zorv::json
