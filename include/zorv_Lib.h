@@ -25,6 +25,11 @@
  * running; do not start calls while the host unloads the library. Calls made at process
  * exit after the teardown do nothing (Generuj_P returns NULL).
  *
+ * A generation runs the selected algorithms on several threads of its own (one per core,
+ * or "Threads" of "[Scheduling Options]" in ZoRV.ini next to the host's executable; 1: one
+ * after the other). They start and end inside the generating export and never call the
+ * host; the output does not depend on their number.
+ *
  * Text widths on this platform:
  *   - narrow text is UTF-8, zero-terminated (char);
  *   - wide text is UTF-16, zero-terminated (char16_t).

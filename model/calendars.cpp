@@ -532,17 +532,20 @@ bool TBazaKalendarzy::TworzenieListyPrzerw(const Ustawienia_INI& u, ObslugaOblic
 
 bool TKalendarz::WydajnosciUporzadkowane() const {
     const ListaOkresow& l = ListaOkresowPozytywnych_Wydajnosci;
-    if (uporzadkowaneDla_ != l.data() || uporzadkowaneN_ != l.size()) {
-        uporzadkowaneDla_ = l.data();
-        uporzadkowaneN_ = l.size();
-        uporzadkowane_ = true;
-        for (size_t i = 0; i < l.size() && uporzadkowane_; ++i) {
-            if (!l[i]) uporzadkowane_ = false;
-            else if (i > 0 && l[i - 1] && (l[i]->BgnDate < l[i - 1]->BgnDate || l[i]->EndDate < l[i - 1]->EndDate))
-                uporzadkowane_ = false;
-        }
+    if (uporzadkowaneDla_.load(std::memory_order_acquire) == l.data() &&
+        uporzadkowaneN_.load(std::memory_order_relaxed) == l.size())
+        return uporzadkowane_.load(std::memory_order_relaxed);
+    // Threads that get here at once compute the same answer for the same list.
+    bool wynik = true;
+    for (size_t i = 0; i < l.size() && wynik; ++i) {
+        if (!l[i]) wynik = false;
+        else if (i > 0 && l[i - 1] && (l[i]->BgnDate < l[i - 1]->BgnDate || l[i]->EndDate < l[i - 1]->EndDate))
+            wynik = false;
     }
-    return uporzadkowane_;
+    uporzadkowane_.store(wynik, std::memory_order_relaxed);
+    uporzadkowaneN_.store(l.size(), std::memory_order_relaxed);
+    uporzadkowaneDla_.store(l.data(), std::memory_order_release);
+    return wynik;
 }
 
 }  // namespace zorv

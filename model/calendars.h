@@ -3,6 +3,7 @@
 // Every period covers the half-open interval [BgnDate, EndDate) in time units.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -178,9 +179,12 @@ class TKalendarz : public TBazowa {
     // Appends a copy of w (as KopiujOkres_DodajPozytywny with a template) numbered by num.
     TOkres* DodajKopie(const TOkres& w, ListaOkresow& doListy, NumeratorInstancji& num);
 
-    mutable const void* uporzadkowaneDla_ = nullptr;
-    mutable size_t uporzadkowaneN_ = 0;
-    mutable bool uporzadkowane_ = false;
+    // The remembered answer, read by schedules built on several threads at once: the
+    // answer and the length are stored before the storage address (release), and a reader
+    // that finds the address of the list (acquire) reads the answer written with it.
+    mutable std::atomic<const void*> uporzadkowaneDla_{nullptr};
+    mutable std::atomic<size_t> uporzadkowaneN_{0};
+    mutable std::atomic<bool> uporzadkowane_{false};
 };
 
 class TBazaKalendarzy : public TBazowa {

@@ -1,6 +1,8 @@
 // The process-wide pseudo-random generator (random colours of new model objects, the
 // pseudo-random ordering rule). The library seeds it at load; tests and tools may seed it
-// themselves so that a run replays exactly.
+// themselves so that a run replays exactly. Draws are safe from several threads; when
+// algorithms that draw run at once their draws interleave, so a seeded run replays exactly
+// only with the algorithms run one after the other (Threads = 1).
 #pragma once
 
 namespace zorv {
