@@ -502,7 +502,7 @@ int main(int argc, char** argv) {
                          "how many algorithms run at once, each on its own thread; 0: one per core "
                          "(the default); the schedules are the same for any count")
         ->type_name("N")
-        ->check(CLI::NonNegativeNumber);
+        ->check(CLI::Range(0, 4096));
     schedule->add_flag("--timings", so.timings,
                        "print the wall-clock seconds of the run's stages on stderr, one line: reading and "
                        "checking the documents, the library's intake, generation with the writing of the "

@@ -166,6 +166,16 @@ def names(path):
 sys.exit(0 if names(sys.argv[1]) == names(sys.argv[2]) else 1)
 EOF
 
+# The rules on one thread and on four at once write the same document byte for byte;
+# --timings adds one line on stderr; a negative thread count is refused.
+run schedule input.json --params ten-rules.json --threads 1 -o ten-1.json
+[ "$rc" -eq 0 ] && ok || bad "--threads 1: exit code $rc"
+run schedule input.json --params ten-rules.json --threads 4 --timings -o ten-4.json
+[ "$rc" -eq 0 ] && cmp -s ten-1.json ten-4.json && ok || bad "--threads 4 writes another document than --threads 1"
+[ "$(wc -l <err.txt)" -eq 1 ] && grep -q "^zorv: timings: read+check .* total " err.txt && ok ||
+  bad "--timings: stderr is not one timings line: $(cat err.txt)"
+expect_error 2 "--threads" schedule input.json --threads -1
+
 # Paths with Polish letters.
 cp input.json "wejście.json"
 run schedule "wejście.json" -o "wyjście.json"
