@@ -153,16 +153,6 @@ std::optional<Blad> CheckWritable(const std::string& path) {
     return std::nullopt;
 }
 
-std::optional<Blad> WriteWholeFile(const std::string& path, const std::string& text) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return Blad{kFailure, path + ": cannot write the file: " + std::strerror(errno)};
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    int err = errno;
-    ok = (std::fclose(f) == 0) && ok;
-    if (!ok) return Blad{kFailure, path + ": cannot write the file: " + std::strerror(err ? err : EIO)};
-    return std::nullopt;
-}
-
 // Shows the elapsed time of a long generation on stderr: nothing during the first second,
 // then one line rewritten every second, erased at the end. Only when stderr is a terminal.
 class Progress {
