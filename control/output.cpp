@@ -338,29 +338,27 @@ bool KontrolaUstawieniaOperacji(const TDaneWejsciowe& we, TDaneWyjsciowe& wy) {
     return wynik;
 }
 
-bool GenerujIPrzekaz(bool kontrola, const json::UjscieTekstu& ujscie, std::unique_ptr<TDaneWyjsciowe>* rekord) {
+namespace {
+// The generation and its output record: generated, filled, checked against the input with
+// kontrola (which then releases the input record: the text does not need it).
+std::unique_ptr<TDaneWyjsciowe> GenerujRekord(bool kontrola) {
     O_S& os = OS();
     os.GenerujHarmonogramy();
     auto wy = std::make_unique<TDaneWyjsciowe>();
     ZapisDanychDoStruktury_CorvaneJSON(*wy);
     if (kontrola && os.wDaneWejsciowe) KontrolaUstawieniaOperacji(*os.wDaneWejsciowe, *wy);
     if (kontrola) os.wDaneWejsciowe.reset();
+    return wy;
+}
+}  // namespace
+
+bool GenerujIPrzekaz(bool kontrola, const json::UjscieTekstu& ujscie, std::unique_ptr<TDaneWyjsciowe>* rekord) {
+    auto wy = GenerujRekord(kontrola);
     const bool ok = json::Zapisz(*wy, ujscie);
     if (rekord) *rekord = std::move(wy);
     return ok;
 }
 
-std::string GenerujIWypisz(bool kontrola, std::unique_ptr<TDaneWyjsciowe>* rekord) {
-    O_S& os = OS();
-    os.GenerujHarmonogramy();
-    auto wy = std::make_unique<TDaneWyjsciowe>();
-    ZapisDanychDoStruktury_CorvaneJSON(*wy);
-    if (kontrola && os.wDaneWejsciowe) KontrolaUstawieniaOperacji(*os.wDaneWejsciowe, *wy);
-    // The input record is not needed for the text: it goes before the text is made.
-    if (kontrola) os.wDaneWejsciowe.reset();
-    std::string tekst = json::Zapisz(*wy);
-    if (rekord) *rekord = std::move(wy);
-    return tekst;
-}
+std::string GenerujIWypisz(bool kontrola) { return json::Zapisz(*GenerujRekord(kontrola)); }
 
 }  // namespace zorv

@@ -21,11 +21,11 @@ bool KontrolaUstawieniaOperacji(const TDaneWejsciowe& we, TDaneWyjsciowe& wy);
 // One generation export: runs the generation, builds the output record, runs the
 // control check (with kontrola, only when an input record exists) and returns the JSON
 // text (UTF-8). With kontrola the input record is released afterwards.
-// With `rekord`, the output record the text was written from is handed over too (a caller
-// that needs the document's contents does not read the text again).
-std::string GenerujIWypisz(bool kontrola, std::unique_ptr<TDaneWyjsciowe>* rekord = nullptr);
+std::string GenerujIWypisz(bool kontrola);
 // GenerujIWypisz with the text handed to `ujscie` in pieces instead of returned whole (a
-// large document is never held); false when the sink refused a piece.
+// large document is never held) and, with `rekord`, the output record the text was written
+// from handed over (a caller that needs the contents does not read the text back); false
+// when the sink refused a piece.
 bool GenerujIPrzekaz(bool kontrola, const json::UjscieTekstu& ujscie, std::unique_ptr<TDaneWyjsciowe>* rekord);
 
 }  // namespace zorv

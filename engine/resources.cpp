@@ -61,14 +61,23 @@ void THZasob::UsunUzupelnienie(THPole* whpo) {
     }
 }
 
+namespace {
+// The slots a box puts on an occupancy list: its supplement's, or without one the box's own
+// [start, tZak). Adding and taking off read the same slots.
+template <class F>
+void DlaSlotowHPola(const THPole* whpo, const TUzupelnienieHPola* u, F f) {
+    if (u) {
+        for (const auto& t : u->ListaZajmowanychTerminow) f(t.Trozp, t.Tzak);
+    } else {
+        f(whpo->ustalonyTRozp, whpo->tZak);
+    }
+}
+}  // namespace
+
 void THZasob::DodajDoListyZajetosci(const THPole* whpo, const TUzupelnienieHPola* wUzupHPola, ListaZajetosci& lista,
                                     int32_t ile) const {
-    bool kal = whpo->JestPrzerwa();
-    if (wUzupHPola) {
-        for (const auto& t : wUzupHPola->ListaZajmowanychTerminow) lista.DodajSlot(t.Trozp, t.Tzak, ile, kal);
-    } else {
-        lista.DodajSlot(whpo->ustalonyTRozp, whpo->tZak, ile, kal);
-    }
+    const bool kal = whpo->JestPrzerwa();
+    DlaSlotowHPola(whpo, wUzupHPola, [&](int32_t a, int32_t b) { lista.DodajSlot(a, b, ile, kal); });
 }
 
 void THZasob::BudujListeZajetosci() {
@@ -138,14 +147,10 @@ void THZasob::UsunHPoleZlist(THPole* whpo) {
 }
 
 void THZasob::UsunZListyZajetosci(const THPole* whpo) {
-    const TUzupelnienieHPola* u = ZnajdzUzupelnienieHPola(whpo);
+    // As BudujListeZajetosci adds the box.
     const int32_t ile = whpo->JestPrzerwa() ? Pojemnosc() : 1;
     const bool kal = whpo->JestPrzerwa();
-    if (u) {
-        for (const auto& t : u->ListaZajmowanychTerminow) Zajetosc.UsunSlot(t.Trozp, t.Tzak, ile, kal);
-    } else {
-        Zajetosc.UsunSlot(whpo->ustalonyTRozp, whpo->tZak, ile, kal);
-    }
+    DlaSlotowHPola(whpo, ZnajdzUzupelnienieHPola(whpo), [&](int32_t a, int32_t b) { Zajetosc.UsunSlot(a, b, ile, kal); });
 }
 
 std::atomic<size_t>* THZasob::NiezgodneListyPoUsunieciu = nullptr;
@@ -167,47 +172,24 @@ void SprawdzPoUsunieciu(THZasob& r) {
 }
 }  // namespace
 
-void THZasob::UsunWpisyHPola(THPole* whpo) {
-    if (std::find(ListaHPol.begin(), ListaHPol.end(), whpo) == ListaHPol.end()) return;
-    // A list up to date with the boxes loses the box's slots and stays up to date, and so
-    // does the index of the boxes (see UsunNieUstawioneHPola).
-    const bool aktualna = ZajetoscAktualna();
-    const bool indeksAktualny = indeks_.dla == Stan();
-    for (const THPole* p : ListaHPol) {
-        if (p != whpo) continue;
-        if (aktualna) UsunZListyZajetosci(p);
-        if (indeksAktualny) OdejmijZIndeksu(p);
-    }
-    ListaHPol.erase(std::remove(ListaHPol.begin(), ListaHPol.end(), whpo), ListaHPol.end());
-    UsunUzupelnienie(whpo);
-    ZmianaHPol();
-    if (indeksAktualny) indeks_.dla = Stan();
-    if (aktualna) {
-        SprawdzPoUsunieciu(*this);
-        ZajetoscDla = Stan();
-    }
-}
-
-void THZasob::UsunNieUstawioneHPola() {
-    bool jest = false;
-    for (THPole* p : ListaHPol)
-        if (!p->Ustawione) { jest = true; break; }
-    if (!jest) return;
+template <class Usunac>
+void THZasob::UsunWpisy(Usunac usunac) {
     // A list up to date with the boxes loses exactly the slots of the boxes taken off: an
     // occupancy list is a function of the multiset of its slots, so this is the list a
-    // rebuild from the remaining boxes gives, at the cost of the boxes taken off. (The
-    // slots are read before any supplement goes.)
+    // rebuild from the remaining boxes gives, at the cost of the boxes taken off. The index
+    // of the boxes loses their counts likewise. (The slots are read before any supplement
+    // goes.)
     const bool aktualna = ZajetoscAktualna();
     const bool indeksAktualny = indeks_.dla == Stan();
     for (const THPole* p : ListaHPol) {
-        if (p->Ustawione) continue;
+        if (!usunac(p)) continue;
         if (aktualna) UsunZListyZajetosci(p);
         if (indeksAktualny) OdejmijZIndeksu(p);
     }
     std::vector<THPole*> zostaja;
     zostaja.reserve(ListaHPol.size());
     for (THPole* p : ListaHPol) {
-        if (p->Ustawione) zostaja.push_back(p);
+        if (!usunac(p)) zostaja.push_back(p);
         else UsunUzupelnienie(p);
     }
     ListaHPol.swap(zostaja);
@@ -217,6 +199,17 @@ void THZasob::UsunNieUstawioneHPola() {
         SprawdzPoUsunieciu(*this);
         ZajetoscDla = Stan();
     }
+}
+
+void THZasob::UsunWpisyHPola(THPole* whpo) {
+    if (std::find(ListaHPol.begin(), ListaHPol.end(), whpo) == ListaHPol.end()) return;
+    UsunWpisy([whpo](const THPole* p) { return p == whpo; });
+}
+
+void THZasob::UsunNieUstawioneHPola() {
+    const auto nieustawione = [](const THPole* p) { return !p->Ustawione; };
+    if (std::none_of(ListaHPol.begin(), ListaHPol.end(), nieustawione)) return;
+    UsunWpisy(nieustawione);
 }
 
 int32_t THZasob::CzasTrwaniaWykorzystany(const THPole* whpo, const THGrupaKompetencji* whgk) const {

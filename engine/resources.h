@@ -151,6 +151,10 @@ class THZasob : public TBazowa {
     void ZlaczTerminyStykajaceSie();
 
    private:
+    // Takes every entry for which usunac(box) holds off ListaHPol with the box's supplement
+    // here; a Zajetosc and an index that were up to date stay so.
+    template <class Usunac>
+    void UsunWpisy(Usunac usunac);
     mutable IndeksHPol indeks_;
     // The template: a copy of Zajetosc at some earlier state of it, the slots Zajetosc
     // gained after that copy up to the template's state (replayed on the first read),

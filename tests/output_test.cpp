@@ -679,6 +679,28 @@ TEST_F(OutputEndToEnd, WorkedExampleThroughTheControlledExport) {
     EXPECT_EQ(GenerujIWypisz(false), PlikDanych("json_worked_example_output.json"));
 }
 
+// The document handed out in pieces as it is written is the document written whole, also
+// when it is several pieces long; the record handed over with it is the one it was written
+// from, and a sink that refuses a piece is reported.
+TEST_F(OutputEndToEnd, DocumentInPiecesIsTheWholeDocument) {
+    Wczytaj("model_plant_200.json", "params_all_rules.json");
+    const std::string caly = GenerujIWypisz(false);
+    ASSERT_GT(caly.size(), size_t(3) << 20);  // several pieces of about a megabyte
+    std::string zlozony;
+    size_t kawalki = 0;
+    std::unique_ptr<TDaneWyjsciowe> rekord;
+    EXPECT_TRUE(GenerujIPrzekaz(false, [&](std::string_view k) {
+        zlozony += k;
+        ++kawalki;
+        return true;
+    }, &rekord));
+    EXPECT_GT(kawalki, 2u);
+    EXPECT_TRUE(zlozony == caly);
+    ASSERT_TRUE(rekord);
+    EXPECT_TRUE(json::Zapisz(*rekord) == caly);
+    EXPECT_FALSE(GenerujIPrzekaz(false, [](std::string_view) { return false; }, nullptr));
+}
+
 // A 6 x 6 job shop: the output document, read back, accounts for every input operation
 // on its machine with its group, keeps machines and job order free of overlaps, and
 // its indicators agree with the occupations.
