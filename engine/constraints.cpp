@@ -185,7 +185,7 @@ SzukaczOgraniczen::SzukaczOgraniczen(const THarm_RS& wh, THPole* whpo) {
             THGrupaKompetencji* g = k ? wh.HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji) : nullptr;
             if (!g) continue;
             if (auto n = PotrzebaGrupyKompetencji(wh, whpo, k, g))
-                g_.push_back({g->Widok ? *g->Widok : WidokZajetosci(&g->Zajetosc), n->reszta, n->P, n->Lmin,
+                g_.push_back({g->WidokDoOdczytu(), n->reszta, n->P, n->Lmin,
                               std::nullopt});
         }
     }

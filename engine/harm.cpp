@@ -385,7 +385,15 @@ THPole* THarm_RS::PodzielHPole(THPole* HPole, int32_t CzasPodzialu, int32_t LubI
 void THarm_RS::BudujListyZajetosciZasobow_i_Grup() {
     for (auto& s : ListaHStanowisk) s->BudujListeZajetosci();
     for (auto& p : ListaHPracownikow) p->BudujListeZajetosci();
-    for (auto& g : ListaHGrupKompetencji) g->BudujListeZajetosci();
+    // With worker planning every read of a group's list goes through its view of the
+    // workers' lists (BudujListyZajetosciWybranychZasobow), so such lists are left unbuilt
+    // (THGrupaKompetencji::ListaOdlozona). Without it the groups keep the lists of this
+    // moment, and those are built.
+    const bool odloz = !PelnaOdbudowaZajetosci && Kontekst().UstawieniaINI.UseHRPlanning;
+    for (auto& g : ListaHGrupKompetencji) {
+        if (odloz && g->ListaJestSumaPracownikow()) g->OdlozListe();
+        else g->BudujListeZajetosci();
+    }
 }
 
 void THarm_RS::BudujListeZajetosci_GrupyStanowisk() {
@@ -418,7 +426,7 @@ void THarm_RS::AktualizujListyWzorcoweZajetosciZasobow_i_Grup_Z_ListZajetosci() 
     for (auto& p : ListaHPracownikow) p->ZapamietajWzorzec();
     for (THGrupaKompetencji* g : grupyDoWzorca_) {
         g->WzorzecDoAktualizacji = false;
-        g->ZapamietajWzorzec();
+        g->ZapamietajWzorzecGrupy();
     }
     grupyDoWzorca_.clear();
 }

@@ -26,6 +26,7 @@ void THarm_RS::OdswiezZajetosc(THZasob* r) {
         if (g->Widok) {
             g->Zajetosc = g->Widok->Zbuduj();
             g->Widok.reset();
+            g->ListaOdlozona = false;
             ZmianaZajetosciGrupy(g);
         }
         return;

@@ -168,7 +168,7 @@ class LimitOgraniczen {
         widoki_.push_back(wh.WidokGrupyStanowiskDoOdczytu());
         for (const TKompetencja* k : wh.ListaWybranychKompetencji)
             if (THGrupaKompetencji* g = k ? wh.HGrupaKompetencjiZIndeksu(k->wGrupyKompetencji) : nullptr)
-                widoki_.push_back(g->Widok ? *g->Widok : WidokZajetosci(&g->Zajetosc));
+                widoki_.push_back(g->WidokDoOdczytu());
         dolny_ = 10;
         bool dokladne = true;
         for (const WidokZajetosci& w : widoki_) {

@@ -104,18 +104,18 @@ void THZasob::ZapamietajWzorzec() {
     wzorzecDlugosc_ = dziennik.size();
 }
 
-void THZasob::ZwolnijListyRobocze() {
-    Zajetosc = ListaZajetosci();
-    ZajetoscDla = StanHPol{0, 0, 0};  // WersjaHPol starts at 1: never the current state
+void THZasob::ZapomnijWzorzec() {
     wzorzec_ = ListaZajetosci();
     std::vector<TWpisZajetosci>().swap(wzorzecZaleglosci_);
     wzorzecRodowod_ = 0;
-    wzorzecDlugosc_ = SIZE_MAX;
+    wzorzecDlugosc_ = SIZE_MAX;  // no journal is that long: the next template is a copy
+}
+
+void THZasob::ZwolnijListyRobocze() {
+    Zajetosc = ListaZajetosci();
+    ZajetoscDla = StanHPol{0, 0, 0};  // WersjaHPol starts at 1: never the current state
+    ZapomnijWzorzec();
     indeks_ = IndeksHPol{};
-    if (auto* g = dynamic_cast<THGrupaKompetencji*>(this)) {
-        g->Widok.reset();
-        if (wh) wh->ZmianaZajetosciGrupy(g);
-    }
 }
 
 const ListaZajetosci& THZasob::ListaZajetosciWzorcowa() const {
@@ -321,7 +321,57 @@ THGrupaKompetencji::THGrupaKompetencji(TGrupaKompetencji* wgk) : wGrupyKompetenc
     Zajetosc.Czysc(true, true);
 }
 
+bool THGrupaKompetencji::ListaJestSumaPracownikow() const {
+    return std::all_of(ListaHPracownikow.begin(), ListaHPracownikow.end(),
+                       [](const THPracownik* p) { return !p || p->Pojemnosc() == 1; });
+}
+
+void THGrupaKompetencji::OdlozListe() {
+    Zajetosc = ListaZajetosci();
+    Widok.reset();
+    ListaOdlozona = true;
+    if (wh) wh->ZmianaZajetosciGrupy(this);
+}
+
+void THGrupaKompetencji::ZwolnijListyRobocze() {
+    THZasob::ZwolnijListyRobocze();
+    Widok.reset();
+    ListaOdlozona = false;
+    wzorzecZPracownikow_ = false;
+    wzorzecSumy_ = ListaZajetosci();
+    if (wh) wh->ZmianaZajetosciGrupy(this);
+}
+
+void THGrupaKompetencji::ZapamietajWzorzecGrupy() {
+    if (ListaOdlozona) {
+        if (!wzorzecZPracownikow_) ZapomnijWzorzec();
+        wzorzecZPracownikow_ = true;
+        return;
+    }
+    if (wzorzecZPracownikow_) {
+        wzorzecZPracownikow_ = false;
+        wzorzecSumy_ = ListaZajetosci();
+    }
+    ZapamietajWzorzec();
+}
+
+const ListaZajetosci& THGrupaKompetencji::ListaZajetosciWzorcowa() const {
+    if (!wzorzecZPracownikow_) return THZasob::ListaZajetosciWzorcowa();
+    std::vector<const ListaZajetosci*> listy;
+    listy.reserve(ListaHPracownikow.size());
+    for (const THPracownik* p : ListaHPracownikow)
+        if (p) listy.push_back(&p->ListaZajetosciWzorcowa());
+    wzorzecSumy_ = WidokZajetosci::Suma(listy).Zbuduj();
+    return wzorzecSumy_;
+}
+
+WidokZajetosci THGrupaKompetencji::WidokDoOdczytu() {
+    if (!Widok && ListaOdlozona && wh) wh->OdswiezWidokGrupy(this);
+    return Widok ? *Widok : WidokZajetosci(&Zajetosc);
+}
+
 void THGrupaKompetencji::BudujListeZajetosci() {
+    ListaOdlozona = false;
     Zajetosc.Czysc(true, true);
     for (THPracownik* pr : ListaHPracownikow)
         for (THPole* p : pr->ListaHPol) pr->DodajDoListyZajetosci(p, pr->ZnajdzUzupelnienieHPola(p), Zajetosc, 1);

@@ -38,11 +38,11 @@ class THZasob : public TBazowa {
     // window). Taking a template is cheap: while Zajetosc only gains slots, the template
     // keeps the slots added since its last copy and replays them when it is read; only a
     // list that lost slots or was rebuilt since is copied whole.
-    const ListaZajetosci& ListaZajetosciWzorcowa() const;
+    virtual const ListaZajetosci& ListaZajetosciWzorcowa() const;
     void ZapamietajWzorzec();
     // Frees the working lists (occupancy, template, index of boxes) of a finished
     // schedule: each is marked out of date, and a later build rebuilds it before reading.
-    void ZwolnijListyRobocze();
+    virtual void ZwolnijListyRobocze();
 
     // Whether Zajetosc still reflects the boxes: every engine operation that changes
     // the boxes of this resource, their supplements here or the supplements' slots
@@ -163,6 +163,10 @@ class THZasob : public TBazowa {
     mutable std::vector<TWpisZajetosci> wzorzecZaleglosci_;
     uint64_t wzorzecRodowod_ = 0;
     size_t wzorzecDlugosc_ = SIZE_MAX;
+
+   protected:
+    // Forgets the template copy: the next ZapamietajWzorzec copies Zajetosc whole.
+    void ZapomnijWzorzec();
 };
 
 class THStanowisko : public THZasob {
@@ -203,13 +207,36 @@ class THGrupaKompetencji : public THZasob {
     // Listed with the schedule for its next template (THarm_RS::ZmianaZajetosciGrupy).
     bool WzorzecDoAktualizacji = false;
 
+    // A group whose workers all have capacity 1 has as its list the sum of their lists,
+    // and the placement reads it as such a view. Such a group's list is not built at the
+    // start of a pass (ListaOdlozona): a plant has a group per operation's set of workers
+    // and the workers' calendar breaks span the whole horizon, so building them all costs
+    // groups x breaks in time and memory while a box reads only its own groups. The list
+    // is built (BudujListeZajetosci, OdswiezZajetosc) only when something needs it whole.
+    bool ListaOdlozona = false;
+    // Whether the group's list may stand unbuilt: every worker counts one unit per slot.
+    bool ListaJestSumaPracownikow() const;
+    // Leaves the list unbuilt (frees it) for the start of a pass.
+    void OdlozListe();
+    // Takes the group's template. The template of a group whose list is not built is the
+    // sum of its workers' templates: taken at the same moments, they hold the workers'
+    // lists of that moment, so nothing is copied.
+    void ZapamietajWzorzecGrupy();
+    const ListaZajetosci& ListaZajetosciWzorcowa() const override;
+    void ZwolnijListyRobocze() override;
+
     int32_t Pojemnosc() const override { return 1; }
     TKalendarz* Kalendarz() const override { return nullptr; }
     // Occupancy of the group: every box of every worker of the group, one unit per slot
     // (breaks count as calendar). The placement reads Zajetosc from then on.
     void BudujListeZajetosci() override;
-    // What the placement reads as the group's occupancy.
-    WidokZajetosci WidokDoOdczytu() const { return Widok ? *Widok : WidokZajetosci(&Zajetosc); }
+    // What the placement reads as the group's occupancy (a list not built is taken as a
+    // fresh view of the workers' lists).
+    WidokZajetosci WidokDoOdczytu();
+
+   private:
+    bool wzorzecZPracownikow_ = false;
+    mutable ListaZajetosci wzorzecSumy_;
 };
 
 }  // namespace zorv

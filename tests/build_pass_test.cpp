@@ -214,19 +214,24 @@ TEST_F(BuildPass, OutputDoesNotDependOnTheThreadCount) {
 }
 
 // The template lists of the competence groups are taken only for the groups whose list
-// changed: a group rebuilt after the build (its workers now have boxes) gets a template
-// equal to its new list, like every workstation and worker.
+// changed, and a group whose list is left unbuilt at the start of a pass takes its workers'
+// templates: after a pass start (the workers now have boxes) every group's template is the
+// list the group's own build gives, like every workstation's and worker's.
 TEST_F(BuildPass, GroupTemplatesFollowTheirRebuiltLists) {
     Generuj("plant30.json", "params_all_rules.json");
     ASSERT_FALSE(Historia().BLH.empty());
     THarm_RS& wh = *Historia().BLH.front();
     wh.BudujListyZajetosciZasobow_i_Grup();
     wh.AktualizujListyWzorcoweZajetosciZasobow_i_Grup_Z_ListZajetosci();
-    size_t zajete = 0;
+    size_t zajete = 0, odlozone = 0;
     for (const auto& g : wh.ListaHGrupKompetencji) {
-        EXPECT_TRUE(g->ListaZajetosciWzorcowa() == g->Zajetosc) << g->Id;
+        odlozone += g->ListaOdlozona;
+        const ListaZajetosci wzorzec = g->ListaZajetosciWzorcowa();
+        g->BudujListeZajetosci();
+        EXPECT_TRUE(wzorzec == g->Zajetosc) << g->Id;
         if (g->Zajetosc.Rozmiar() > 1) ++zajete;
     }
+    EXPECT_GT(odlozone, 0u);  // the plant plans workers: groups were left unbuilt
     for (const auto& p : wh.ListaHPracownikow) EXPECT_TRUE(p->ListaZajetosciWzorcowa() == p->Zajetosc) << p->Id;
     EXPECT_GT(zajete, 0u);  // the groups have boxes: the check compares something
 }
