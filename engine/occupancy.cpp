@@ -75,6 +75,14 @@ void ListaZajetosci::Czysc(bool pelnaDostepnosc, bool odKalendarza) {
     }
 }
 
+void ListaZajetosci::Zwolnij() {
+    std::vector<THPole_B>().swap(p_);
+    std::vector<int32_t>().swap(odwolania_);
+    std::vector<TWpisZajetosci>().swap(dziennik_);
+    std::vector<int32_t>().swap(wolne_);
+    NowyRodowod();
+}
+
 void ListaZajetosci::Oznacz(int32_t t, bool wolny) {
     auto it = std::lower_bound(wolne_.begin(), wolne_.end(), t);
     bool jest = it != wolne_.end() && *it == t;

@@ -73,6 +73,9 @@ class ListaZajetosci {
     // CzyszczenieListyHPolB: empties the list; with pelnaDostepnosc it becomes the one
     // interval [0, MaxInt) with counts 0 (OdKalendarza as given).
     void Czysc(bool pelnaDostepnosc = true, bool odKalendarza = true);
+    // Gives all the memory back: the list is left empty (no interval) with a new lineage,
+    // for a kept schedule whose lists are rebuilt before they are read again.
+    void Zwolnij();
 
     // Marks the slot [a, b) busy with `ile` units: cuts the interval strictly containing
     // a and the one strictly containing b, then adds `ile` to every interval inside

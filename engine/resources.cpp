@@ -91,38 +91,40 @@ void THZasob::BudujListeZajetosci() {
 void THZasob::ZapamietajWzorzec() {
     const uint64_t rodowod = Zajetosc.Rodowod();
     const auto& dziennik = Zajetosc.Dziennik();
-    if (rodowod == wzorzecRodowod_ && dziennik.size() == wzorzecDlugosc_) return;
-    if (rodowod == wzorzecRodowod_ && dziennik.size() > wzorzecDlugosc_) {
+    if (!wzorzec_) wzorzec_ = std::make_unique<Wzorzec>();
+    Wzorzec& w = *wzorzec_;
+    if (rodowod == w.rodowod && dziennik.size() == w.dlugosc) return;
+    if (rodowod == w.rodowod && dziennik.size() > w.dlugosc) {
         // Only slots were added: keep them for the replay.
-        wzorzecZaleglosci_.insert(wzorzecZaleglosci_.end(),
-                                  dziennik.begin() + static_cast<std::ptrdiff_t>(wzorzecDlugosc_), dziennik.end());
+        w.zaleglosci.insert(w.zaleglosci.end(), dziennik.begin() + static_cast<std::ptrdiff_t>(w.dlugosc),
+                            dziennik.end());
     } else {
-        wzorzec_ = Zajetosc;
-        wzorzecZaleglosci_.clear();
+        w.lista = Zajetosc;
+        w.zaleglosci.clear();
     }
-    wzorzecRodowod_ = rodowod;
-    wzorzecDlugosc_ = dziennik.size();
+    w.rodowod = rodowod;
+    w.dlugosc = dziennik.size();
 }
 
-void THZasob::ZapomnijWzorzec() {
-    wzorzec_ = ListaZajetosci();
-    std::vector<TWpisZajetosci>().swap(wzorzecZaleglosci_);
-    wzorzecRodowod_ = 0;
-    wzorzecDlugosc_ = SIZE_MAX;  // no journal is that long: the next template is a copy
-}
+void THZasob::ZapomnijWzorzec() { wzorzec_.reset(); }
 
 void THZasob::ZwolnijListyRobocze() {
-    Zajetosc = ListaZajetosci();
+    Zajetosc.Zwolnij();
     ZajetoscDla = StanHPol{0, 0, 0};  // WersjaHPol starts at 1: never the current state
     ZapomnijWzorzec();
-    indeks_ = IndeksHPol{};
+    indeks_.reset();
 }
 
 const ListaZajetosci& THZasob::ListaZajetosciWzorcowa() const {
+    if (!wzorzec_) {
+        static const ListaZajetosci oczyszczona;
+        return oczyszczona;
+    }
     // Adding the same slots in the same order gives the same intervals.
-    for (const TWpisZajetosci& w : wzorzecZaleglosci_) wzorzec_.DodajSlot(w.a, w.b, w.ile, w.kalendarz);
-    wzorzecZaleglosci_.clear();
-    return wzorzec_;
+    Wzorzec& w = *wzorzec_;
+    for (const TWpisZajetosci& z : w.zaleglosci) w.lista.DodajSlot(z.a, z.b, z.ile, z.kalendarz);
+    w.zaleglosci.clear();
+    return w.lista;
 }
 
 void THZasob::DodajHPole(THPole* whpo) {
@@ -180,7 +182,7 @@ void THZasob::UsunWpisy(Usunac usunac) {
     // of the boxes loses their counts likewise. (The slots are read before any supplement
     // goes.)
     const bool aktualna = ZajetoscAktualna();
-    const bool indeksAktualny = indeks_.dla == Stan();
+    const bool indeksAktualny = IndeksAktualny();
     for (const THPole* p : ListaHPol) {
         if (!usunac(p)) continue;
         if (aktualna) UsunZListyZajetosci(p);
@@ -194,7 +196,7 @@ void THZasob::UsunWpisy(Usunac usunac) {
     }
     ListaHPol.swap(zostaja);
     ZmianaHPol();
-    if (indeksAktualny) indeks_.dla = Stan();
+    if (indeksAktualny) indeks_->dla = Stan();
     if (aktualna) {
         SprawdzPoUsunieciu(*this);
         ZajetoscDla = Stan();
@@ -241,32 +243,34 @@ int32_t THZasob::CzasTpzWykorzystany(const THPole* whpo) const {
 }
 
 const THZasob::IndeksHPol& THZasob::IndeksPol() const {
-    if (!(indeks_.dla == Stan())) {
-        indeks_.pola.Wyczysc();
-        indeks_.operacje.Wyczysc();
+    if (!indeks_) indeks_ = std::make_unique<IndeksHPol>();
+    IndeksHPol& ix = *indeks_;
+    if (!(ix.dla == Stan())) {
+        ix.pola.Wyczysc();
+        ix.operacje.Wyczysc();
         for (const THPole* p : ListaHPol) {
             if (!p || p->JestPrzerwa()) continue;
-            indeks_.pola.Dodaj(p);
-            indeks_.operacje.Dodaj(p->wOperacjiZ);
+            ix.pola.Dodaj(p);
+            ix.operacje.Dodaj(p->wOperacjiZ);
         }
-        indeks_.dla = Stan();
+        ix.dla = Stan();
     }
-    return indeks_;
+    return ix;
 }
 
 void THZasob::OdejmijZIndeksu(const THPole* whpo) const {
-    if (!whpo || whpo->JestPrzerwa()) return;
-    indeks_.pola.Odejmij(whpo);
-    indeks_.operacje.Odejmij(whpo->wOperacjiZ);
+    if (!indeks_ || !whpo || whpo->JestPrzerwa()) return;
+    indeks_->pola.Odejmij(whpo);
+    indeks_->operacje.Odejmij(whpo->wOperacjiZ);
 }
 
 void THZasob::DopiszDoIndeksu(const THPole* whpo, const StanHPol& przed) const {
-    if (!(indeks_.dla == przed) || !whpo) return;
+    if (!indeks_ || !(indeks_->dla == przed) || !whpo) return;
     if (!whpo->JestPrzerwa()) {
-        indeks_.pola.Dodaj(whpo);
-        indeks_.operacje.Dodaj(whpo->wOperacjiZ);
+        indeks_->pola.Dodaj(whpo);
+        indeks_->operacje.Dodaj(whpo->wOperacjiZ);
     }
-    indeks_.dla = Stan();
+    indeks_->dla = Stan();
 }
 
 void THZasob::ZlaczTerminyStykajaceSie() {
@@ -338,7 +342,7 @@ void THGrupaKompetencji::ZwolnijListyRobocze() {
     Widok.reset();
     ListaOdlozona = false;
     wzorzecZPracownikow_ = false;
-    wzorzecSumy_ = ListaZajetosci();
+    wzorzecSumy_.reset();
     if (wh) wh->ZmianaZajetosciGrupy(this);
 }
 
@@ -350,7 +354,7 @@ void THGrupaKompetencji::ZapamietajWzorzecGrupy() {
     }
     if (wzorzecZPracownikow_) {
         wzorzecZPracownikow_ = false;
-        wzorzecSumy_ = ListaZajetosci();
+        wzorzecSumy_.reset();
     }
     ZapamietajWzorzec();
 }
@@ -361,8 +365,8 @@ const ListaZajetosci& THGrupaKompetencji::ListaZajetosciWzorcowa() const {
     listy.reserve(ListaHPracownikow.size());
     for (const THPracownik* p : ListaHPracownikow)
         if (p) listy.push_back(&p->ListaZajetosciWzorcowa());
-    wzorzecSumy_ = WidokZajetosci::Suma(listy).Zbuduj();
-    return wzorzecSumy_;
+    wzorzecSumy_ = std::make_unique<ListaZajetosci>(WidokZajetosci::Suma(listy).Zbuduj());
+    return *wzorzecSumy_;
 }
 
 WidokZajetosci THGrupaKompetencji::WidokDoOdczytu() {

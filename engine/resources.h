@@ -77,7 +77,7 @@ class THZasob : public TBazowa {
     void DopiszDoIndeksu(const THPole* whpo, const StanHPol& przed) const;
     // One entry of whpo leaves ListaHPol: the index (when up to date) counts it no more.
     void OdejmijZIndeksu(const THPole* whpo) const;
-    bool IndeksAktualny() const { return indeks_.dla == Stan(); }
+    bool IndeksAktualny() const { return indeks_ && indeks_->dla == Stan(); }
     // Break boxes this resource carries in its schedule (copies of the static ones).
     std::vector<std::unique_ptr<THPole>> PolaPrzerw;
 
@@ -155,14 +155,20 @@ class THZasob : public TBazowa {
     // here; a Zajetosc and an index that were up to date stay so.
     template <class Usunac>
     void UsunWpisy(Usunac usunac);
-    mutable IndeksHPol indeks_;
+    // Working structures, made when first needed and freed with the working lists (a kept
+    // schedule holds many resources that no pass reads any more).
+    mutable std::unique_ptr<IndeksHPol> indeks_;
     // The template: a copy of Zajetosc at some earlier state of it, the slots Zajetosc
     // gained after that copy up to the template's state (replayed on the first read),
-    // and that state (lineage, journal length) of Zajetosc.
-    mutable ListaZajetosci wzorzec_;
-    mutable std::vector<TWpisZajetosci> wzorzecZaleglosci_;
-    uint64_t wzorzecRodowod_ = 0;
-    size_t wzorzecDlugosc_ = SIZE_MAX;
+    // and that state (lineage, journal length) of Zajetosc. None: no template was taken
+    // (it reads as a cleared list).
+    struct Wzorzec {
+        ListaZajetosci lista;
+        std::vector<TWpisZajetosci> zaleglosci;
+        uint64_t rodowod = 0;
+        size_t dlugosc = SIZE_MAX;  // no journal is that long: the next template is a copy
+    };
+    mutable std::unique_ptr<Wzorzec> wzorzec_;
 
    protected:
     // Forgets the template copy: the next ZapamietajWzorzec copies Zajetosc whole.
@@ -236,7 +242,7 @@ class THGrupaKompetencji : public THZasob {
 
    private:
     bool wzorzecZPracownikow_ = false;
-    mutable ListaZajetosci wzorzecSumy_;
+    mutable std::unique_ptr<ListaZajetosci> wzorzecSumy_;
 };
 
 }  // namespace zorv
