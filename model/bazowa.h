@@ -10,6 +10,56 @@
 
 namespace zorv {
 
+// A text that most objects leave empty (names, symbols, comments of boxes and supplements,
+// of which a kept schedule holds hundreds of thousands): 8 bytes until it is set, and it
+// reads as a std::string.
+class TekstRzadki {
+   public:
+    TekstRzadki() = default;
+    TekstRzadki(const std::string& s) { Ustaw(s); }
+    TekstRzadki(std::string&& s) { Ustaw(std::move(s)); }
+    TekstRzadki(const char* s) { Ustaw(std::string(s ? s : "")); }
+    TekstRzadki(const TekstRzadki& o) { Ustaw(o.str()); }
+    TekstRzadki(TekstRzadki&&) noexcept = default;
+    TekstRzadki& operator=(const TekstRzadki& o) {
+        if (this != &o) Ustaw(o.str());
+        return *this;
+    }
+    TekstRzadki& operator=(TekstRzadki&&) noexcept = default;
+    TekstRzadki& operator=(std::string s) {
+        Ustaw(std::move(s));
+        return *this;
+    }
+    TekstRzadki& operator=(const char* s) { return *this = std::string(s ? s : ""); }
+
+    const std::string& str() const { return t_ ? *t_ : Pusty(); }
+    operator const std::string&() const { return str(); }
+    bool empty() const { return !t_; }
+    size_t size() const { return str().size(); }
+    const char* c_str() const { return str().c_str(); }
+    void clear() { t_.reset(); }
+    TekstRzadki& operator+=(const std::string& s) { return *this = str() + s; }
+
+    friend bool operator==(const TekstRzadki& a, const TekstRzadki& b) { return a.str() == b.str(); }
+    friend bool operator==(const TekstRzadki& a, const std::string& b) { return a.str() == b; }
+    friend bool operator==(const TekstRzadki& a, const char* b) { return a.str() == b; }
+    friend std::string operator+(const TekstRzadki& a, const std::string& b) { return a.str() + b; }
+    friend std::string operator+(const std::string& a, const TekstRzadki& b) { return a + b.str(); }
+    friend std::string operator+(const TekstRzadki& a, const char* b) { return a.str() + b; }
+    friend std::string operator+(const char* a, const TekstRzadki& b) { return a + b.str(); }
+
+   private:
+    void Ustaw(std::string s) {
+        if (s.empty()) t_.reset();
+        else t_ = std::make_unique<std::string>(std::move(s));
+    }
+    static const std::string& Pusty() {
+        static const std::string pusty;
+        return pusty;
+    }
+    std::unique_ptr<std::string> t_;
+};
+
 class TBazowa {
    public:
     TBazowa() = default;
@@ -18,9 +68,9 @@ class TBazowa {
     TBazowa& operator=(const TBazowa&) = delete;
 
     std::string Id;
-    std::string Nazwa;
-    std::string Symbol;
-    std::string Komentarz;
+    TekstRzadki Nazwa;
+    TekstRzadki Symbol;
+    TekstRzadki Komentarz;
     int32_t NrInstancji = 0;
 
     // The smallest positive integer that no object of the list carries as NrInstancji

@@ -157,7 +157,7 @@ std::string TStanowisko::Opis() const {
     // The description names the calendar; without one we write an empty name rather
     // than fail (descriptions serve diagnostics only).
     return Id + ", Nazwa: " + Nazwa + ", Kod: " + Kod + ", Gniazdo: " + Workcenter +
-           ", Kalendarz: " + (wKalendarza ? wKalendarza->Nazwa : std::string()) +
+           ", Kalendarz: " + (wKalendarza ? wKalendarza->Nazwa.str() : std::string()) +
            ", Pojemność: " + std::to_string(Pojemnosc) + ", Wydajność: " + std::to_string(Wydajnosc) + "%";
 }
 
@@ -210,7 +210,7 @@ void TPracownik::SumowanieKalendarzaZPrzerwami() {
 
 std::string TPracownik::Opis() const {
     return Id + ", Nazwa: " + Nazwa + ", Kod: " + Kod + ", Gniazdo: " + Workcenter +
-           ", Kalendarz: " + (wKalendarza ? wKalendarza->Nazwa : std::string()) +
+           ", Kalendarz: " + (wKalendarza ? wKalendarza->Nazwa.str() : std::string()) +
            ", Pojemność: " + std::to_string(Pojemnosc) +
            ", Kompetencje: " + std::to_string(ListaKompetencji.size());
 }
