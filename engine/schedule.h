@@ -56,9 +56,14 @@ struct TTermin {
 
 using ListaTerminow = std::vector<TTermin>;
 
-// The slots one box takes on one resource.
-class TUzupelnienieHPola : public TBazowa {
+// The slots one box takes on one resource. A kept schedule holds a few per box, so it
+// carries only what the placement and the output read (no names or instance number).
+class TUzupelnienieHPola {
    public:
+    TUzupelnienieHPola() = default;
+    TUzupelnienieHPola(const TUzupelnienieHPola&) = delete;
+    TUzupelnienieHPola& operator=(const TUzupelnienieHPola&) = delete;
+
     ListaTerminow ListaZajmowanychTerminow;
     THPole* whPole = nullptr;
     THZasob* wHZasob = nullptr;
@@ -112,7 +117,7 @@ class THPole : public TBazowa {
     std::vector<THZasob*> ZasobyListujace;
     // In the schedule's register of boxes that may be listed while not placed.
     bool WRejestrzeNieustawionych = false;
-    std::string RUW;
+    TekstRzadki RUW;
     std::string PozOdniesienia;
     int32_t ustalonyTRozp = 0;
 
