@@ -440,6 +440,14 @@ void THarm_RS::ZwolnijStrukturyRobocze() {
     WidokGrupyStanowisk.reset();
     widokGotowy_ = WidokZajetosci();
     bufory_ = BuforyListTerminow();
+    // The lookups are made again when first asked; the next pass start lists every group
+    // for its template.
+    for (THGrupaKompetencji* g : grupyDoWzorca_) g->WzorzecDoAktualizacji = false;
+    std::vector<THGrupaKompetencji*>().swap(grupyDoWzorca_);
+    decltype(indeksGrup_)().swap(indeksGrup_);
+    indeksGrupRozmiar_ = SIZE_MAX;
+    decltype(indeksKompetencji_)().swap(indeksKompetencji_);
+    decltype(profile_)().swap(profile_);
 }
 
 void THarm_RS::ZmianaZajetosciGrupy(THGrupaKompetencji* g) {

@@ -343,7 +343,6 @@ void THGrupaKompetencji::ZwolnijListyRobocze() {
     ListaOdlozona = false;
     wzorzecZPracownikow_ = false;
     wzorzecSumy_.reset();
-    if (wh) wh->ZmianaZajetosciGrupy(this);
 }
 
 void THGrupaKompetencji::ZapamietajWzorzecGrupy() {
