@@ -10,6 +10,8 @@
 #include <unordered_set>
 #include <utility>
 
+#include "exchange/json_scan.h"
+
 namespace zorv {
 
 std::vector<OkresPracy> OkresyPracy(const TZasobKal& k) {
@@ -163,7 +165,19 @@ public:
     bool string(json::string_t&) override { return Value(); }
     bool binary(json::binary_t&) override { return Value(); }
 
-    bool key(json::string_t& k) override {
+    bool key(json::string_t& k) override { return Klucz(k), true; }
+
+    // The same walk driven by SkanerJSON (exchange/json_scan.h).
+    bool Otworz(bool obiekt) { return obiekt ? start_object(0) : start_array(0); }
+    void Zamknij(bool obiekt) { obiekt ? end_object() : end_array(); }
+    void Tekst(std::string_view) { Value(); }
+    void Calkowita(int64_t) { Value(); }
+    void Naturalna(uint64_t) { Value(); }
+    void Zmiennoprzecinkowa(std::string_view) { Value(); }
+    void Prawda() { Value(); }
+    void Falsz() { Value(); }
+    void Nic() { Value(); }
+    void Klucz(std::string_view k) {
         Ramka& r = stos_.back();
         r.klucz = k;
         if (r.rola == Rola::Pola) {
@@ -171,7 +185,6 @@ public:
             for (size_t i = 0; i < wym.size(); ++i)
                 if (k == wym[i]) r.obecne |= 1u << i;
         }
-        return true;
     }
 
     bool start_object(std::size_t) override {
@@ -274,7 +287,12 @@ const T* Element(const List<T>& l, int64_t i) {
 // Names the record a finding is about, along the record tree, and writes the findings.
 void BrakujacePola(const TDaneWejsciowe& in, std::string_view tekst, std::vector<std::string>& out) {
     Zbieracz z;
-    if (!json::sax_parse(tekst.begin(), tekst.end(), &z) || z.braki.empty()) return;
+    if (!zorv::json::SkanerJSON<Zbieracz>(tekst, z).Czytaj()) {
+        // A text the scanner does not take: nlohmann's parser walks it (from the start).
+        z = Zbieracz();
+        if (!json::sax_parse(tekst.begin(), tekst.end(), &z)) return;
+    }
+    if (z.braki.empty()) return;
     std::stable_sort(z.braki.begin(), z.braki.end(), [](const Brak& a, const Brak& b) { return a.kolejnosc < b.kolejnosc; });
     for (const Brak& b : z.braki) {
         const auto& s = b.sciezka;  // s[0] is the top record, s[1] the item of a top list ...

@@ -18,7 +18,9 @@
 // the Currency range and fail to read.
 //
 // Reading:
-// - The text is standard JSON (UTF-8), parsed with nlohmann's iterative parser. Besides,
+// - The text is standard JSON (UTF-8), read by our own one-pass scanner (exchange/json_scan.h);
+//   any text it does not take goes to nlohmann's iterative parser, which reads it the same
+//   way or names the error (so messages are nlohmann's). Besides,
 //   raw control characters inside strings are taken as themselves, because the writer leaves
 //   them raw (so reading any written text succeeds). "/uXXXX" is plain text to the reader:
 //   a text with one of the four replaced characters does not read back equal.
@@ -106,5 +108,12 @@ std::unique_ptr<TDaneWejsciowe> CzytajDaneWejsciowe(std::string_view tekst, Blad
 std::unique_ptr<TParametryHarmonogramu> CzytajParametry(std::string_view tekst, Blad* blad = nullptr);
 std::unique_ptr<TKryteriaOcen> CzytajKryteria(std::string_view tekst, Blad* blad = nullptr);
 std::unique_ptr<TDaneWyjsciowe> CzytajDaneWyjsciowe(std::string_view tekst, Blad* blad = nullptr);
+
+namespace detail {
+// Test hook: the readers take a plain JSON text with their own scanner and hand any other
+// to nlohmann's parser. True when the scanner declined `tekst` (*przeczytane false) or read
+// it into exactly what nlohmann's parser reads.
+bool SzybkieCzytanieZgodne(std::string_view tekst, bool* przeczytane = nullptr);
+}  // namespace detail
 
 }  // namespace zorv::json

@@ -1,6 +1,9 @@
 // The JSON reader of the exchange records. Two stages:
-//  1. nlohmann's (iterative) SAX parser fills a flat DOM: one vector of nodes, one of child
-//     indices, one byte arena for strings and number texts. Nesting is cut at kMaxDepth while
+//  1. A flat DOM: one vector of nodes, one of child indices, one byte arena for strings and
+//     number texts. Our own scanner (iterative, one pass) builds it for the plain JSON that
+//     documents are; on anything it does not take (an error, a BOM, a number beyond double,
+//     nesting past kMaxDepth) the text goes to nlohmann's (iterative) SAX parser, which builds
+//     the same DOM from the same events or names the error. Nesting is cut at kMaxDepth while
 //     parsing, and the flat vectors free without recursion, so no input can overflow the stack.
 //  2. A converter walks that DOM from the top record down, resolving "ref" objects by
 //     converting the referenced record again (a deep copy), and builds the record tree. Its
@@ -19,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "exchange/json_form.h"
+#include "exchange/json_scan.h"
 #include "exchange/records_eq.h"
 
 namespace zorv::json {
@@ -105,6 +109,18 @@ public:
     bool end_object() override { return Close(true), true; }
     bool start_array(std::size_t) override { return Open(Kind::Array); }
     bool end_array() override { return Close(false), true; }
+    // The same events for our own scanner (SkanerJSON), without a std::string per text.
+    void Tekst(std::string_view s) { Text(Leaf(Kind::String), s); }
+    void Calkowita(int64_t v) { Bits(Leaf(Kind::Int), static_cast<uint64_t>(v)); }
+    void Naturalna(uint64_t v) { Bits(Leaf(Kind::Uint), v); }
+    void Zmiennoprzecinkowa(std::string_view tekst) { Text(Leaf(Kind::Float), tekst); }
+    void Klucz(std::string_view s) { Tekst(s); }
+    void Prawda() { Leaf(Kind::True); }
+    void Falsz() { Leaf(Kind::False); }
+    void Nic() { Leaf(Kind::Null); }
+    bool Otworz(bool object) { return Open(object ? Kind::Object : Kind::Array); }
+    void Zamknij(bool object) { Close(object); }
+
     bool parse_error(std::size_t pos, const std::string& lastToken, const nlohmann::detail::exception& ex) override {
         errorPos = pos;
         errorTokenSize = lastToken.size();
@@ -132,7 +148,7 @@ private:
         n.a = static_cast<uint32_t>(v);
         n.b = static_cast<uint32_t>(v >> 32);
     }
-    void Text(Node& n, const std::string& s) {
+    void Text(Node& n, std::string_view s) {
         n.a = static_cast<uint32_t>(dom_.text.size());
         n.b = static_cast<uint32_t>(s.size());
         dom_.text += s;
@@ -226,8 +242,27 @@ void LineColumn(std::string_view t, size_t pos, size_t& line, size_t& column) {
     column = (nl == std::string_view::npos || pos == 0) ? pos + 1 : pos - nl;
 }
 
+// The DOM by our own scanner; false when it does not take the text (then `dom` is partial).
+bool SzybkieParsowanie(std::string_view text, Dom& dom) {
+    // Every value takes a few bytes of text: the vectors are made about large enough at once
+    // (capacity never touched costs no memory).
+    dom.nodes.reserve(text.size() / 6 + 16);
+    dom.kids.reserve(text.size() / 6 + 16);
+    dom.text.reserve(text.size());
+    Builder b(dom);
+    return SkanerJSON<Builder>(text, b).Czytaj();
+}
+
+// The DOM by nlohmann's parser, or the Failure that names the error.
+Dom ParseNlohmann(std::string_view text);
+
 Dom Parse(std::string_view text) {
     if (text.size() >= kMaxText) Fail(RodzajBledu::ZlaStruktura, "the document is larger than 2 GiB");
+    if (Dom dom; SzybkieParsowanie(text, dom)) return dom;
+    return ParseNlohmann(text);
+}
+
+Dom ParseNlohmann(std::string_view text) {
 
     // Raw control characters inside strings become \u00XX escapes; `moved` remembers where,
     // to give error positions in the caller's text.
@@ -797,6 +832,23 @@ std::unique_ptr<T> Read(std::string_view text, Blad* blad) {
 }
 
 }  // namespace
+
+namespace detail {
+bool SzybkieCzytanieZgodne(std::string_view tekst, bool* przeczytane) {
+    Dom szybki;
+    const bool ok = tekst.size() < kMaxText && SzybkieParsowanie(tekst, szybki);
+    if (przeczytane) *przeczytane = ok;
+    if (!ok) return true;
+    try {
+        Dom wzor = ParseNlohmann(tekst);
+        auto rowne = [](const Node& x, const Node& y) { return x.kind == y.kind && x.a == y.a && x.b == y.b; };
+        return std::equal(szybki.nodes.begin(), szybki.nodes.end(), wzor.nodes.begin(), wzor.nodes.end(), rowne) &&
+               szybki.kids == wzor.kids && szybki.text == wzor.text;
+    } catch (Failure&) {
+        return false;
+    }
+}
+}  // namespace detail
 
 std::unique_ptr<TDaneWejsciowe> CzytajDaneWejsciowe(std::string_view tekst, Blad* blad) {
     return Read<TDaneWejsciowe>(tekst, blad);

@@ -1081,5 +1081,76 @@ TEST(JsonReader, LargeDocumentRoundTrips) {
     EXPECT_TRUE(*back == in);
 }
 
+// The readers take documents with their own scanner and hand every text it does not take to
+// nlohmann's parser. Whatever the scanner takes must read exactly as nlohmann's parser reads
+// it, and what it declines must include every text that is not JSON (so that nlohmann's
+// message names the error): a table of tricky texts, every test document, and every
+// one-byte change of a small document.
+TEST(JsonScanner, ReadsWhatNlohmannReadsAndDeclinesTheRest) {
+    struct Przypadek {
+        std::string tekst;
+        bool przeczytany;  // whether the scanner takes it
+    };
+    const std::vector<Przypadek> przypadki = {
+        {R"({"a":[1,-2,3.5,-0,0,1e3,2E-2,-1.5e+7,true,false,null,"x",{},[]]})", true},
+        {R"({"n":[9223372036854775807,-9223372036854775808,18446744073709551615]})", true},
+        {R"({"n":[18446744073709551616,-9223372036854775809,123456789012345678901234567890]})", true},
+        {R"({"n":1e999})", false},  // beyond a double: nlohmann's out-of-range error
+        {" \t\r\n{ \"a\" : [ 1 , 2 ] } \n", true},
+        {R"({"s":"\"\\\/\b\f\n\r\t\u0041\u00F3\u017C\uD83D\uDE00\u0000"})", true},
+        {"{\"s\":\"za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87 \xF0\x9F\x98\x80\"}", true},
+        {"{\"s\":\"raw\x01\x1F\ttab\"}", true},
+        {"\xEF\xBB\xBF{}", false},           // a BOM: nlohmann skips it
+        {"{\"s\":\"\xC0\xAF\"}", false},      // overlong
+        {"{\"s\":\"\xED\xA0\x80\"}", false},  // an encoded surrogate
+        {"{\"s\":\"\xF4\x90\x80\x80\"}", false},
+        {"{\"s\":\"\xC5\"}", false},
+        {R"({"s":"\uD800"})", false},
+        {R"({"s":"\uDC00x"})", false},
+        {R"({"s":"\uD800\u0041"})", false},
+        {R"({"s":"\x"})", false},
+        {R"({"s":"\u12G4"})", false},
+        {R"({"a":01})", false},
+        {R"({"a":1.})", false},
+        {R"({"a":.5})", false},
+        {R"({"a":-})", false},
+        {R"({"a":1e})", false},
+        {R"({"a":+1})", false},
+        {R"({"a":[1,]})", false},
+        {R"({"a":1,})", false},
+        {R"({"a" 1})", false},
+        {R"({a:1})", false},
+        {R"({"a":tru})", false},
+        {R"({"a":nul})", false},
+        {R"({"a":1}})", false},
+        {R"({"a":1} x)", false},
+        {R"([1][2])", false},
+        {"", false},
+        {"   ", false},
+        {"\"unterminated", false},
+        {std::string(600, '[') + std::string(600, ']'), false},  // past the depth limit
+        {std::string(512, '[') + std::string(512, ']'), true},
+    };
+    for (const auto& p : przypadki) {
+        bool przeczytany = false;
+        EXPECT_TRUE(detail::SzybkieCzytanieZgodne(p.tekst, &przeczytany)) << p.tekst;
+        EXPECT_EQ(przeczytany, p.przeczytany) << p.tekst;
+    }
+    for (const char* plik : {"json_worked_example.json", "json_worked_example_output.json", "plant30.json",
+                             "params_all_rules.json", "relations60.json"}) {
+        bool przeczytany = false;
+        EXPECT_TRUE(detail::SzybkieCzytanieZgodne(ReadFile(std::string(ZORV_TEST_DATA) + "/" + plik), &przeczytany));
+        EXPECT_TRUE(przeczytany) << plik;
+    }
+    const std::string maly = R"({"type":"x","id":1,"fields":{"A":[1,-2.5e3,"za\u017C\n",true,null],"B":{}}})";
+    const std::string bajty = std::string("{}[]\":,.-+eE0129 \\ux\x01\xC5\xBC\xFF") + '\0';
+    for (size_t i = 0; i < maly.size(); ++i)
+        for (char b : bajty) {
+            std::string t = maly;
+            t[i] = b;
+            EXPECT_TRUE(detail::SzybkieCzytanieZgodne(t)) << t;
+        }
+}
+
 }  // namespace
 }  // namespace zorv::json
