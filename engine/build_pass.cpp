@@ -534,7 +534,7 @@ DWIE_LICZBY THarm_RS::WstawDoHarmonogramu(THPole*& whpo, bool test, bool HarmWPr
                  (w.CzasyOK ? "True" : "False") + "), " + whpo->OpisShort(Kontekst().Teraz));
         os.LogRoznica(t0, " ++++++++++++++++++++++++++----> to jest sumaryczny czas planowania operacji");
     }
-    if (!test) ListaHPolwgKolejnosciWstawiania.push_back(whpo);
+    if (!test) DopiszDoKolejnosciWstawiania(whpo);
     if (w.CzasyOK && whpo->wHProcesu && whpo->wHProcesu->wHZlecenia)
         whpo->MetodaHarm = whpo->wHProcesu->wHZlecenia->MetodaHarm;
     return w;

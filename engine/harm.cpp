@@ -468,22 +468,30 @@ void THarm_RS::UsunNieUstawioneHPola() {
     // The workstations and workers that may hold a not-placed box: those of the
     // registered boxes that are not placed now. Each is cleaned the way a visit of every
     // resource would clean it; the others hold none.
+    // How many not-placed entries each holds follows from the index of its boxes when that
+    // is up to date (a break box is not indexed: then the whole list is looked through).
     std::vector<THZasob*> zasoby;
     for (THPole* p : mozeNieustawione_) {
         p->WRejestrzeNieustawionych = false;
         if (p->Ustawione) continue;
-        for (THZasob* r : p->ZasobyListujace)
-            if (!r->DoCzyszczenia && !dynamic_cast<THGrupaKompetencji*>(r)) {
+        for (THZasob* r : p->ZasobyListujace) {
+            if (dynamic_cast<THGrupaKompetencji*>(r)) continue;
+            if (!r->DoCzyszczenia) {
                 r->DoCzyszczenia = true;
+                r->NieustawioneWpisy = 0;
                 zasoby.push_back(r);
             }
+            if (r->NieustawioneWpisy == SIZE_MAX) continue;
+            if (p->JestPrzerwa() || !r->IndeksAktualny()) r->NieustawioneWpisy = SIZE_MAX;
+            else r->NieustawioneWpisy += static_cast<size_t>(r->IndeksPol().pola.Ile(p));
+        }
         // Taken off every resource below: none lists it any more.
         p->ZasobyListujace.clear();
     }
     mozeNieustawione_.clear();
     for (THZasob* r : zasoby) {
         r->DoCzyszczenia = false;
-        r->UsunNieUstawioneHPola();
+        r->UsunNieUstawioneHPola(r->NieustawioneWpisy);
     }
     if (PominieteNieustawione) {
         auto licz = [&](const THZasob& r) {
@@ -496,8 +504,13 @@ void THarm_RS::UsunNieUstawioneHPola() {
 }
 
 void THarm_RS::ZapomnijHPole(const THPole* whpo) {
+    // A box is freed soon after it was placed, as a rule: its entries are near the end.
     auto& l = ListaHPolwgKolejnosciWstawiania;
-    l.erase(std::remove(l.begin(), l.end(), whpo), l.end());
+    for (size_t i = l.size(); i-- > 0 && whpo->WpisyWKolejnosciWstawiania > 0;)
+        if (l[i] == whpo) {
+            l.erase(l.begin() + static_cast<std::ptrdiff_t>(i));
+            --whpo->WpisyWKolejnosciWstawiania;
+        }
     if (HPoleOddzielone == whpo) HPoleOddzielone = nullptr;
     if (HPoleOddzielonePoprzedniaLista == whpo) HPoleOddzielonePoprzedniaLista = nullptr;
     if (HPoleZmieniane == whpo) HPoleZmieniane = nullptr;

@@ -63,7 +63,13 @@ class THarm_RS : public TBazowa {
     std::vector<std::unique_ptr<THPracownik>> ListaHPracownikow;
     std::vector<std::unique_ptr<THGrupaKompetencji>> ListaHGrupKompetencji;
     std::vector<std::unique_ptr<THZlecenie>> ListaHZlecen;
+    // Boxes in the order they were placed; entries are added by DopiszDoKolejnosciWstawiania
+    // (which counts them on the box) and go when the box is freed (ZapomnijHPole).
     std::vector<THPole*> ListaHPolwgKolejnosciWstawiania;
+    void DopiszDoKolejnosciWstawiania(THPole* whpo) {
+        ListaHPolwgKolejnosciWstawiania.push_back(whpo);
+        ++whpo->WpisyWKolejnosciWstawiania;
+    }
     ListaZajetosci ListaZajetosciGrupyHStanowisk_Wzorcowa;
     ListaZajetosci ListaZajetosciGrupyHStanowisk;
     std::vector<TWariantOperacji*> ListaWybranychWariantow;

@@ -175,7 +175,7 @@ void SprawdzPoUsunieciu(THZasob& r) {
 }  // namespace
 
 template <class Usunac>
-void THZasob::UsunWpisy(Usunac usunac) {
+void THZasob::UsunWpisy(Usunac usunac, size_t od) {
     // A list up to date with the boxes loses exactly the slots of the boxes taken off: an
     // occupancy list is a function of the multiset of its slots, so this is the list a
     // rebuild from the remaining boxes gives, at the cost of the boxes taken off. The index
@@ -183,18 +183,20 @@ void THZasob::UsunWpisy(Usunac usunac) {
     // goes.)
     const bool aktualna = ZajetoscAktualna();
     const bool indeksAktualny = IndeksAktualny();
-    for (const THPole* p : ListaHPol) {
+    od = std::min(od, ListaHPol.size());
+    for (size_t i = od; i < ListaHPol.size(); ++i) {
+        const THPole* p = ListaHPol[i];
         if (!usunac(p)) continue;
         if (aktualna) UsunZListyZajetosci(p);
         if (indeksAktualny) OdejmijZIndeksu(p);
     }
-    std::vector<THPole*> zostaja;
-    zostaja.reserve(ListaHPol.size());
-    for (THPole* p : ListaHPol) {
-        if (!usunac(p)) zostaja.push_back(p);
+    size_t w = od;
+    for (size_t i = od; i < ListaHPol.size(); ++i) {
+        THPole* p = ListaHPol[i];
+        if (!usunac(p)) ListaHPol[w++] = p;
         else UsunUzupelnienie(p);
     }
-    ListaHPol.swap(zostaja);
+    ListaHPol.resize(w);
     ZmianaHPol();
     if (indeksAktualny) indeks_->dla = Stan();
     if (aktualna) {
@@ -208,10 +210,19 @@ void THZasob::UsunWpisyHPola(THPole* whpo) {
     UsunWpisy([whpo](const THPole* p) { return p == whpo; });
 }
 
-void THZasob::UsunNieUstawioneHPola() {
+void THZasob::UsunNieUstawioneHPola(size_t ile) {
     const auto nieustawione = [](const THPole* p) { return !p->Ustawione; };
-    if (std::none_of(ListaHPol.begin(), ListaHPol.end(), nieustawione)) return;
-    UsunWpisy(nieustawione);
+    size_t od = 0;
+    if (ile != SIZE_MAX) {
+        if (ile == 0) return;
+        size_t znalezione = 0;
+        od = ListaHPol.size();
+        while (od > 0 && znalezione < ile)
+            if (nieustawione(ListaHPol[--od])) ++znalezione;
+    } else if (std::none_of(ListaHPol.begin(), ListaHPol.end(), nieustawione)) {
+        return;
+    }
+    UsunWpisy(nieustawione, od);
 }
 
 int32_t THZasob::CzasTrwaniaWykorzystany(const THPole* whpo, const THGrupaKompetencji* whgk) const {

@@ -117,11 +117,15 @@ class THZasob : public TBazowa {
     void DodajHPole(THPole* whpo);
     // Registers a box put on ListaHPol some other way (an entry replaced by another box).
     void ZarejestrujHPole(THPole* whpo);
-    // Marked while THarm_RS::UsunNieUstawioneHPola collects the resources to clean.
+    // Marked while THarm_RS::UsunNieUstawioneHPola collects the resources to clean, with
+    // the number of not-placed entries it found listed here (SIZE_MAX: not known).
     bool DoCzyszczenia = false;
+    size_t NieustawioneWpisy = 0;
     // Takes every not-placed box off this resource (UsunNieUstawioneHPola); the
-    // occupancy list is not rebuilt here.
-    void UsunNieUstawioneHPola();
+    // occupancy list is not rebuilt here. With `ile`, the number of not-placed entries,
+    // they are looked for from the end of the list (where boxes just put on it stand) only
+    // until all are found, so the cost follows what is removed, not the list.
+    void UsunNieUstawioneHPola(size_t ile = SIZE_MAX);
 
     // Work already done on this resource for the operation of whpo (same order
     // operation and process; with whgk the same competence group).
@@ -151,10 +155,10 @@ class THZasob : public TBazowa {
     void ZlaczTerminyStykajaceSie();
 
    private:
-    // Takes every entry for which usunac(box) holds off ListaHPol with the box's supplement
-    // here; a Zajetosc and an index that were up to date stay so.
+    // Takes every entry from place `od` on for which usunac(box) holds off ListaHPol with the
+    // box's supplement here; a Zajetosc and an index that were up to date stay so.
     template <class Usunac>
-    void UsunWpisy(Usunac usunac);
+    void UsunWpisy(Usunac usunac, size_t od = 0);
     // Working structures, made when first needed and freed with the working lists (a kept
     // schedule holds many resources that no pass reads any more).
     mutable std::unique_ptr<IndeksHPol> indeks_;

@@ -117,6 +117,9 @@ class THPole : public TBazowa {
     std::vector<THZasob*> ZasobyListujace;
     // In the schedule's register of boxes that may be listed while not placed.
     bool WRejestrzeNieustawionych = false;
+    // How many times the box stands in its schedule's ListaHPolwgKolejnosciWstawiania: a freed
+    // box is looked for there from the end, only until all its entries are gone.
+    mutable int32_t WpisyWKolejnosciWstawiania = 0;
     TekstRzadki RUW;
     std::string PozOdniesienia;
     int32_t ustalonyTRozp = 0;

@@ -271,7 +271,7 @@ TEST_F(EngineSchedule, SplittingAndJoiningABox) {
     EXPECT_EQ(p->ListaHPol[2].get(), dalej);  // backwards the new part goes after
     EXPECT_FALSE(dalej->pierwszaCzescOperacji);
     // Joining forwards keeps the last part, resets its reductions and frees the others.
-    wh->ListaHPolwgKolejnosciWstawiania.push_back(czesc);
+    wh->DopiszDoKolejnosciWstawiania(czesc);
     THPole* zostaje = p->PolaczHPolaDlaOperacji(b->wOperacjiZ->wOperacjiTech, true);
     EXPECT_EQ(zostaje, dalej);
     ASSERT_EQ(p->ListaHPol.size(), 1u);
