@@ -29,6 +29,7 @@
 #include "exchange/input_findings.h"
 #include "exchange/json_form.h"
 #include "exchange/records.h"
+#include "util/large_alloc.h"
 #include "zorv_Lib.h"
 
 namespace {
@@ -61,8 +62,12 @@ std::string OneLine(std::string s) {
     return s;
 }
 
+// The text of a document file: on pages whose first touch is cheap (a plant's input is tens
+// of megabytes, read once).
+using TekstPliku = std::basic_string<char, std::char_traits<char>, zorv::DuzaPamiec<char>>;
+
 // The whole content of a file, or a failure naming the file and the reason.
-std::optional<Blad> ReadWholeFile(const std::string& path, std::string& out) {
+std::optional<Blad> ReadWholeFile(const std::string& path, TekstPliku& out) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return Blad{kFailure, path + ": cannot read the file: it is a folder"};
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -118,7 +123,7 @@ std::string Describe(const zorv::json::Blad& b, Dokument d) {
 
 // Reads one document file and checks it with the library's own JSON form reader; the
 // input record is kept in *wejscie when asked for.
-std::optional<Blad> LoadDocument(const std::string& path, Dokument d, std::string& text,
+std::optional<Blad> LoadDocument(const std::string& path, Dokument d, TekstPliku& text,
                                  std::unique_ptr<zorv::TDaneWejsciowe>* wejscie = nullptr) {
     if (auto e = ReadWholeFile(path, text)) return e;
     zorv::json::Blad b;
@@ -326,7 +331,7 @@ class Etapy {
 
 // `zorv schedule`: check every document, then call the exports in the host's order.
 int Schedule(const ScheduleOptions& o) {
-    std::string input, params = kAllPriorityRules, criteria;
+    TekstPliku input, params = kAllPriorityRules, criteria;
     auto fail = [](const Blad& b) {
         std::cerr << "zorv: " << b.message << '\n';
         return b.code;
@@ -421,7 +426,7 @@ int Check(const std::string& inputPath, const std::string& outputPath) {
         std::cerr << "zorv: " << b.message << '\n';
         return b.code;
     };
-    std::string text;
+    TekstPliku text;
     zorv::json::Blad b;
     if (auto e = ReadWholeFile(inputPath, text)) return fail(*e);
     auto we = zorv::json::CzytajDaneWejsciowe(text, &b);

@@ -23,6 +23,7 @@
 
 #include "exchange/json_form.h"
 #include "exchange/json_scan.h"
+#include "util/large_alloc.h"
 #include "exchange/records_eq.h"
 
 namespace zorv::json {
@@ -56,10 +57,15 @@ struct Node {
     Kind kind = Kind::Null;
 };
 
+// Large arrays of a document's DOM, made on pages the first touch of which is cheap.
+template <class T>
+using DuzyWektor = std::vector<T, DuzaPamiec<T>>;
+
 struct Dom {
-    std::vector<Node> nodes;     // node 0 is the top value
-    std::vector<uint32_t> kids;  // Object: key, value, key, value ...; Array: elements
-    std::string text;            // bytes of strings, keys and float numbers (their exact text)
+    DuzyWektor<Node> nodes;     // node 0 is the top value
+    DuzyWektor<uint32_t> kids;  // Object: key, value, key, value ...; Array: elements
+    std::basic_string<char, std::char_traits<char>, DuzaPamiec<char>> text;  // bytes of strings, keys and
+                                                                             // float numbers (their exact text)
 
     const Node& at(uint32_t n) const { return nodes[n]; }
     Kind kind(uint32_t n) const { return nodes[n].kind; }
@@ -461,7 +467,7 @@ private:
     const Dom& d_;
     std::vector<std::pair<int64_t, uint32_t>> intIds_;       // whole-number ids -> object
     std::vector<std::pair<std::string, uint32_t>> textIds_;  // other ids (canonical text) -> object
-    std::vector<uint8_t> busy_;                              // objects being converted (cycle check)
+    DuzyWektor<uint8_t> busy_;                               // objects being converted (cycle check)
     size_t made_ = 0;                                        // records and lists built so far
     size_t budget_ = 0;                                      // most records and lists that refs may expand to
 

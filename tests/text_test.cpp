@@ -1,12 +1,14 @@
 // Text conversions at the library boundary (UTF-8 narrow text, UTF-16 wide text) and
 // the integer texts the model keeps identifiers in.
 #include "util/text.h"
+#include "util/large_alloc.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace zorv {
 namespace {
@@ -130,6 +132,23 @@ TEST(Text, IntToStrAndBackRoundTrip) {
         ASSERT_TRUE(TryStrToInt(IntToStr(v), back)) << v;
         EXPECT_EQ(back, v);
     }
+}
+
+// The reading arrays of large documents: blocks on both sides of the threshold of their own
+// mapping keep their contents through growth, copying and freeing (the sanitizer build
+// checks that each block goes back the way it came).
+TEST(DuzaPamiec, LargeAndSmallBlocksHoldTheirContents) {
+    std::vector<uint32_t, DuzaPamiec<uint32_t>> v;
+    for (uint32_t i = 0; i < 3'000'000; ++i) v.push_back(i * 7u);  // grows across 4 MiB
+    ASSERT_GE(v.capacity() * sizeof(uint32_t), DuzaPamiec<uint32_t>::kProg);
+    auto kopia = v;
+    v.resize(10);
+    v.shrink_to_fit();  // back below the threshold
+    for (uint32_t i = 0; i < 10; ++i) EXPECT_EQ(v[i], i * 7u);
+    EXPECT_EQ(kopia[2'999'999], 2'999'999u * 7u);
+    std::basic_string<char, std::char_traits<char>, DuzaPamiec<char>> t(5u << 20, 'x');
+    t += "koniec";
+    EXPECT_EQ(std::string_view(t).substr(t.size() - 6), "koniec");
 }
 
 }  // namespace
