@@ -163,16 +163,37 @@ THZlecenie* THarm_RS::DodajHZlecenie(TZlecenieProd* wz, const THZlecenie* whz, i
 
 // ------------------------------------------------------------------ lookups
 
+namespace {
+// The first entry of `lista` whose static resource (zasob(entry)) has Id `id`: a hit of the
+// index is checked, anything else looks through the list (and makes the index anew when
+// the list changed size or an entry no longer fits).
+template <class Lista, class Indeks, class Zasob>
+auto ZasobWgId(const Lista& lista, const std::string& id, Indeks& ix, Zasob zasob)
+    -> decltype(lista.front().get()) {
+    auto pasuje = [&](size_t i) { return zasob(*lista[i]) && zasob(*lista[i])->Id == id; };
+    if (ix.rozmiar == lista.size()) {
+        auto it = ix.wgId.find(id);
+        if (it != ix.wgId.end() && it->second < lista.size() && pasuje(it->second)) return lista[it->second].get();
+    }
+    decltype(lista.front().get()) wynik = nullptr;
+    for (size_t i = 0; i < lista.size() && !wynik; ++i)
+        if (pasuje(i)) wynik = lista[i].get();
+    if (ix.rozmiar != lista.size() || wynik) {
+        ix.wgId.clear();
+        for (size_t i = 0; i < lista.size(); ++i)
+            if (zasob(*lista[i])) ix.wgId.emplace(zasob(*lista[i])->Id, i);  // the first one stays
+        ix.rozmiar = lista.size();
+    }
+    return wynik;
+}
+}  // namespace
+
 THStanowisko* THarm_RS::HStanowiskoByIDStanowiska(const std::string& id) const {
-    for (const auto& s : ListaHStanowisk)
-        if (s->wStanowiska && s->wStanowiska->Id == id) return s.get();
-    return nullptr;
+    return ZasobWgId(ListaHStanowisk, id, indeksStanowisk_, [](const THStanowisko& s) { return s.wStanowiska; });
 }
 
 THPracownik* THarm_RS::HPracownikByIDPracownika(const std::string& id) const {
-    for (const auto& p : ListaHPracownikow)
-        if (p->wPracownika && p->wPracownika->Id == id) return p.get();
-    return nullptr;
+    return ZasobWgId(ListaHPracownikow, id, indeksPracownikow_, [](const THPracownik& p) { return p.wPracownika; });
 }
 
 THGrupaKompetencji* THarm_RS::HGrupaKompetencji(const TGrupaKompetencji* wgk) const {

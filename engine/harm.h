@@ -126,6 +126,8 @@ class THarm_RS : public TBazowa {
     THZlecenie* DodajHZlecenie(TZlecenieProd* wz, const THZlecenie* whz, int32_t liczbaSztuk);
 
     // ---- lookups (first match in list order) ----
+    // The first workstation / worker whose static resource has that Id (through an index of
+    // the Ids, checked on every hit; a miss looks through the list).
     THStanowisko* HStanowiskoByIDStanowiska(const std::string& id) const;
     THPracownik* HPracownikByIDPracownika(const std::string& id) const;
     THGrupaKompetencji* HGrupaKompetencji(const TGrupaKompetencji* wgk) const;
@@ -351,6 +353,13 @@ class THarm_RS : public TBazowa {
     static std::unique_ptr<THarm_RS> Utworz(std::shared_ptr<const KontekstPlanowania> kontekst,
                                             const THarm_RS* zrodlo);
     std::shared_ptr<const KontekstPlanowania> kontekst_;
+    // Index of a resource list by the Ids of its static resources (the first one stays),
+    // made anew when the list changes size.
+    struct IndeksIdZasobow {
+        size_t rozmiar = SIZE_MAX;
+        std::unordered_map<std::string, size_t> wgId;
+    };
+    mutable IndeksIdZasobow indeksStanowisk_, indeksPracownikow_;
     mutable std::unordered_map<const TGrupaKompetencji*, size_t> indeksGrup_;
     mutable size_t indeksGrupRozmiar_ = SIZE_MAX;
     struct IndeksKompetencji {
