@@ -75,9 +75,8 @@ std::optional<Blad> ReadWholeFile(const std::string& path, TekstPliku& out) {
     out.clear();
     // Read straight into the text, sized by the file's length (a pipe or a growing file
     // just reads on).
-    std::error_code ec2;
-    const auto dlugosc = std::filesystem::file_size(path, ec2);
-    if (!ec2 && dlugosc < (uintmax_t(1) << 40)) out.reserve(static_cast<size_t>(dlugosc));
+    const auto dlugosc = std::filesystem::file_size(path, ec);
+    if (!ec && dlugosc < (uintmax_t(1) << 40)) out.reserve(static_cast<size_t>(dlugosc));
     char buf[1 << 16];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);

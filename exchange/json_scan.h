@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "util/text.h"
+
 namespace zorv::json {
 
 // A scanner of a whole JSON text (RFC 8259) that hands the receiver the events nlohmann's
@@ -125,23 +127,6 @@ class SkanerJSON {
         p_ += 4;
         return true;
     }
-    void Utf8(uint32_t cp) {
-        if (cp < 0x80) {
-            bufor_ += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            bufor_ += static_cast<char>(0xC0 | cp >> 6);
-            bufor_ += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            bufor_ += static_cast<char>(0xE0 | cp >> 12);
-            bufor_ += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-            bufor_ += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            bufor_ += static_cast<char>(0xF0 | cp >> 18);
-            bufor_ += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-            bufor_ += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-            bufor_ += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
     // One well-formed UTF-8 sequence of two to four bytes at p_ (RFC 3629).
     bool ZnakUtf8() {
         auto b = [&](ptrdiff_t i) { return static_cast<unsigned char>(p_[i]); };
@@ -205,7 +190,7 @@ class SkanerJSON {
                             if (!Hex4(lo) || lo < 0xDC00 || lo > 0xDFFF) return false;
                             cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                         }
-                        Utf8(cp);
+                        DopiszUtf8(bufor_, cp);
                         break;
                     }
                     default: return false;

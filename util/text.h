@@ -1,6 +1,7 @@
 // Text conversions at the library boundary: narrow text is UTF-8, wide text UTF-16.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,8 @@ namespace zorv {
 std::u16string Utf8ToUtf16(std::string_view s);
 // UTF-16 to UTF-8. Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view s);
+// Appends code point cp (at most U+10FFFF) to `out` in UTF-8.
+void DopiszUtf8(std::string& out, uint32_t cp);
 
 // Decimal text of an integer (the model keeps host identifiers as such texts).
 std::string IntToStr(long long v);
