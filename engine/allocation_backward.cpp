@@ -124,6 +124,7 @@ int32_t PrzydzialTjBackward(StanPrzydzialu& c, int32_t& poczatekTj, bool& wszyst
         }
     }
     const bool przycinane = lider && PrzytnijDoLidera(c, lider);
+    c.przycieta = przycinane;
     poczatekTj = lider ? lider->PoczatekOp : maxStart;
     // Processing left unallocated in some group (the last attempt of each group counts).
     wszystkoPrzydzielone = true;

@@ -191,6 +191,7 @@ int32_t PrzydzialTjForward(StanPrzydzialu& c, int32_t odP) {
         }
     }
     const bool przycinane = lider && PrzytnijDoLidera(c, lider);
+    c.przycieta = przycinane;
     return WybierzTjZuzyty(c, lider != nullptr, przycinane);
 }
 

@@ -44,6 +44,10 @@ struct StanPrzydzialu {
     bool test = false, koryguj = false, fwd = true;
     int32_t od = 0, ddo = MaxInt;
     bool OK = true;
+    // The groups' lists had no time in common (the map came out empty).
+    bool mapaPusta = false;
+    // The leading group's bound cut processing away from another group.
+    bool przycieta = false;
     // Competence requirements whose groups were removed from the map while not
     // correcting (the schedule's list is changed only when correcting).
     std::vector<TKompetencja*> lwkLokalna;

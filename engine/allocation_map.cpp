@@ -333,6 +333,7 @@ void UporzadkujMape(StanPrzydzialu& c) {
     c.mapa->SortujWgNadwyzki(c.wh, c.test);
     if (c.mapa->ListaPokryciaTerminow.empty() || dl <= 0) {
         c.OK = false;
+        c.mapaPusta = true;
     } else {
         if (UsunPusteZasoby(c)) {
             PrzeliczNadwyzki(c);

@@ -53,6 +53,15 @@ bool Indeksowane(const ListaZajetosci& l, int32_t C, int32_t jednostki) {
     return l.ProgWolnych() && int64_t(*l.ProgWolnych()) == int64_t(C) - jednostki;
 }
 
+// How many free slots a search collects after the box's work is covered: with worker
+// planning the setting's surplus, so that the lists of the groups still meet where the
+// resources' own slots do not; every slot to the window's end while the schedule asks for
+// full coverage.
+int32_t NadwyzkaSlotow(const THarm_RS* wh, const Ustawienia_INI& ust) {
+    if (wh && wh->PelnePokrycieSlotow) return MaxInt;
+    return ust.UseHRPlanning ? ust.NiezgodnoscPokryciaTerminowWGrupachZasobow : 0;
+}
+
 }  // namespace
 
 ResultOf_whpo_tTrwania THZasob::CzasTrwaniaNaZasobie(const THPole* whpo, bool w_przod, int32_t tj, int32_t od,
@@ -72,7 +81,7 @@ void THZasob::WyznaczSameTerminyDostepnosci_wPrzedziale_dlaOperacji_Forward(List
     int64_t p = tj_doPrzydzielenia;
     int32_t i = 0;
     const auto& ust = placement::KontekstDla(wh).UstawieniaINI;
-    const int32_t N = ust.UseHRPlanning ? ust.NiezgodnoscPokryciaTerminowWGrupachZasobow : 0;
+    const int32_t N = NadwyzkaSlotow(wh, ust);
     if (SlotStaly(whpo, C, wynik)) return;
     const TOperacjaTech* op = (whpo && whpo->wOperacjiZ) ? whpo->wOperacjiZ->wOperacjiTech : nullptr;
     const bool podzielna = op && (op->Preemption || op->Resumability);
@@ -138,7 +147,7 @@ void THZasob::WyznaczSameTerminyDostepnosci_wPrzedziale_dlaOperacji_Backward(Lis
     int64_t p = tj_doPrzydzielenia;
     int32_t i = 0;
     const auto& ust = placement::KontekstDla(wh).UstawieniaINI;
-    const int32_t N = ust.UseHRPlanning ? ust.NiezgodnoscPokryciaTerminowWGrupachZasobow : 0;
+    const int32_t N = NadwyzkaSlotow(wh, ust);
     if (SlotStaly(whpo, C, wynik)) return;
     const TOperacjaTech* op = (whpo && whpo->wOperacjiZ) ? whpo->wOperacjiZ->wOperacjiTech : nullptr;
     const bool podzielna = op && (op->Preemption || op->Resumability);

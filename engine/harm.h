@@ -339,6 +339,11 @@ class THarm_RS : public TBazowa {
     // The schedule's scratch lists for the list operations of its placement (one
     // schedule is built by one thread at a time).
     BuforyListTerminow& Bufory() const { return bufory_; }
+    // While set, the free-slot searches of this schedule's resources collect every free slot
+    // up to the window's end instead of stopping a set number of slots after the box's work
+    // (see PrzydzielHPoleDoHStanowiskForward: an allocation without an end bound whose slots
+    // did not hold the work of every group is made again with this set).
+    bool PelnePokrycieSlotow = false;
     // An internal fault stopped the build of this schedule: it is marked not correct (a
     // note naming the fault goes into Uwagi) and partial, and its comment is "ERR! ".
     void ZapiszBladWewnetrzny(const std::string& opis);

@@ -71,8 +71,19 @@ void ZapiszNiepowodzenie(const StanPrzydzialu& c, ResultOf_whpo_tTrwania& wynik)
 
 // ------------------------------------------------------------------ the common procedure
 
-ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool koryguj, bool fwd, int32_t od,
-                                 int32_t ddo) {
+// Whether some group got less processing than it has to do (not counting processing the
+// leading group's bound cut away on purpose).
+bool PracaNiepelna(const StanPrzydzialu& c) {
+    if (c.przycieta) return false;
+    for (const auto& g : c.mapa->ListaPTGrup)
+        if (g->maxT >= 1 && g->tj_BiezacyZuzyty < g->maxT) return true;
+    return false;
+}
+
+// One allocation. With `mozePonowic`, an allocation whose groups' slots had no time in
+// common, or did not hold all the work, stops before it writes anything and sets `ponow`.
+ResultOf_whpo_tTrwania PrzydzielRaz(THarm_RS* wh, THPole* whpo, bool test, bool koryguj, bool fwd, int32_t od,
+                                    int32_t ddo, bool mozePonowic, bool& ponow) {
     StanPrzydzialu c;
     c.wh = wh;
     c.k = &wh->Kontekst();
@@ -111,6 +122,11 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
     // 2. Setup and processing.
     OdczytPrzydzialu o;
     if (c.OK) o.tjWynik = PrzydzielPrace(c);
+    if (mozePonowic && (c.mapaPusta || (c.OK && PracaNiepelna(c)))) {
+        ponow = true;
+        wh->MapaTerminow.reset();
+        return {};
+    }
 
     // 3. Reading back: first the clean-up and the capacity guard (see engine/allocation_internal.h),
     // then a reading that writes nothing; the final tests come next, and only an OK result
@@ -139,6 +155,30 @@ ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool kor
     else ZapiszNiepowodzenie(c, o.wynik);
     wh->MapaTerminow.reset();
     return o.wynik;
+}
+
+// An allocation without a bound on the side it grows towards (forwards no end, backwards
+// from time 0) takes each resource's free slots only up to a set number past the box's own
+// work (NadwyzkaSlotow). Where the groups' slots then meet too rarely to hold the work,
+// the box would be placed with part of its work lost, or not at all although there is room
+// later: such an allocation is made again over every free slot of the window. Only these
+// allocations pay for the longer search, and every other one is unchanged.
+ResultOf_whpo_tTrwania Przydziel(THarm_RS* wh, THPole* whpo, bool test, bool koryguj, bool fwd, int32_t od,
+                                 int32_t ddo) {
+    const bool bezGranicy = fwd ? ddo == MaxInt : od == 0;
+    const bool mozePonowic = bezGranicy && !koryguj && !wh->PelnePokrycieSlotow;
+    TWariantOperacji* const wariant = whpo ? whpo->wWariantu : nullptr;
+    bool ponow = false;
+    ResultOf_whpo_tTrwania wynik = PrzydzielRaz(wh, whpo, test, koryguj, fwd, od, ddo, mozePonowic, ponow);
+    if (!ponow) return wynik;
+    whpo->wWariantu = wariant;  // the first attempt tried the variants on the box
+    struct PrzywrocLimit {
+        THarm_RS* wh;
+        ~PrzywrocLimit() { wh->PelnePokrycieSlotow = false; }
+    } przywroc{wh};
+    wh->PelnePokrycieSlotow = true;
+    if (wh->Kontekst().LogWlaczony()) wh->Kontekst().LogTekst("PHPdHS - przydział ponowiony na wszystkich wolnych terminach");
+    return PrzydzielRaz(wh, whpo, test, koryguj, fwd, od, ddo, false, ponow);
 }
 
 }  // namespace

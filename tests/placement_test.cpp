@@ -550,6 +550,48 @@ TEST_F(PlacementTest, WorkerOfACompetenceGroupMustBeFreeWithTheWorkstation) {
     SprawdzPojemnosci();
 }
 
+// A divisible operation needs a workstation and a worker that are free together only from
+// minute 2,000 (and, in the second case, once before, for 5 minutes at 1,000): until then
+// each is busy in the other's free half of every ten minutes. Each resource's free-slot
+// search stops a hundred slots after its own work is covered, long before 2,000; an
+// allocation with no end bound must then look further, instead of failing or placing the
+// box with part of its work missing.
+struct SpotkanieZasobow {
+    bool razWczesniej;
+    std::vector<Slot> sloty;
+};
+class PlacementLateMeeting : public PlacementTest, public ::testing::WithParamInterface<SpotkanieZasobow> {};
+
+TEST_P(PlacementLateMeeting, WorkstationAndWorkerStillGetAllTheWork) {
+    const SpotkanieZasobow& c = GetParam();
+    TStanowisko* ws = Stanowisko();
+    TGrupaKompetencji* g = Grupa();
+    TPracownik* p = Pracownik(g);
+    TOperacjaTech* op = Operacja({{ws, 20}});
+    op->Preemption = true;
+    Wymaganie(op, g);
+    Harmonogram();
+    for (int32_t t = 0; t < 2000; t += 10) {
+        Zajmij(HS(ws), t + 5, t + 10);
+        if (c.razWczesniej && t == 1000) Zajmij(HP(p), t + 5, t + 10);
+        else Zajmij(HP(p), t, t + 5);
+    }
+    THPole* box = Pole();
+    wh->PrzygotujListyWybranychZasobow(box);
+    ResultOf_whpo_tTrwania res = wh->PrzydzielHPoleDoHStanowiskForward(box, false, false, 0, nullptr);
+    ASSERT_TRUE(res.OK);
+    EXPECT_EQ(res.PoczatekTpz, std::get<0>(c.sloty.front()));
+    EXPECT_EQ(res.koniec, std::get<1>(c.sloty.back()));
+    EXPECT_EQ(res.tjZuzyty, 20);
+    EXPECT_EQ(Sloty(box, HP(p)), c.sloty);
+    EXPECT_EQ(Sloty(box, HS(ws)), c.sloty);
+    SprawdzPojemnosci();
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, PlacementLateMeeting,
+                         ::testing::Values(SpotkanieZasobow{false, {{2000, 2020, 1}}},
+                                           SpotkanieZasobow{true, {{1000, 1005, 1}, {2000, 2015, 1}}}));
+
 TEST_F(PlacementTest, OneOfTwoWorkersIsTaken) {
     TStanowisko* ws = Stanowisko();
     TGrupaKompetencji* g = Grupa();
