@@ -34,6 +34,10 @@ struct O_S : UstawieniaZPliku, PodstawaCzasu, ObslugaObliczen {
     bool PlanowanieOperacjiZablokowanych = false;
     bool Log_Rejestracja = false;
     bool JsonWy_TylkoSkonczoneZlecenia = true;
+    // A generation that ends in the output keeps each finished schedule only in the compact
+    // form the output reads (control/output.h); off, the schedules stay whole in the
+    // history after the output (for callers that look into them).
+    bool ZwarteHarmonogramy = true;
     int32_t CorvaneDataStop = 0;
     int32_t MaxCzasTworzeniaRozwiazania = 0;
     DateTime CzasRozpoczeciaObliczen = 0;

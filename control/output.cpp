@@ -205,13 +205,136 @@ void OperacjePracownikow(const THarm_RS& wh, bool tylkoSkonczone, ZapisOperacji&
     }
 }
 
+// What the output writes of a schedule's orders, boxes and resources: its operations, its
+// indicators and the notes of its late orders (whether there are any).
+struct ZawartoscHarmonogramu {
+    List<TOperacjaWy> operacje;
+    std::unique_ptr<TWskazniki> wskazniki;
+    std::string uwagiZlecen;
+    bool spoznione = false;
+};
+
+ZawartoscHarmonogramu ZapiszZawartosc(const THarm_RS& wh) {
+    const O_S& os = OS();
+    const int32_t koniec = BazaKalendarzy().koniec;
+    ZawartoscHarmonogramu c;
+    c.wskazniki = std::make_unique<TWskazniki>();
+    WypelnijWskazniki(wh, *c.wskazniki);
+    // The operations and the order notes are collected on a record of their own.
+    THarmonogram h;
+    h.Operacje = std::make_unique<TSTObjectList<TOperacjaWy>>();
+    h.Poprawnosc = true;
+    ZapisOperacji zapis(h, os.CorvaneDataStop);
+    for (const auto& z : wh.ListaHZlecen) {
+        if (os.JsonWy_TylkoSkonczoneZlecenia && !z->Ustawione()) continue;
+        const TZlecenieProd* zp = z->wZleceniaP;
+        if (!zp) continue;
+        const int32_t cj = z->Cj();
+        if (zp->DDate < cj) UwagiZlecenia(*z, *zp, cj, koniec, h);
+        if (zp->Status == 'p') OperacjeZlecenia(wh, *z, zapis);
+    }
+    OperacjePracownikow(wh, os.JsonWy_TylkoSkonczoneZlecenia, zapis);
+    c.operacje = std::move(h.Operacje);
+    c.uwagiZlecen = std::move(h.Uwagi);
+    c.spoznione = !h.Poprawnosc;
+    return c;
+}
+
+// The compact form of a finished schedule (THarm_RS::ZachowajTylko): exactly the records
+// ZapiszZawartosc makes of it, in flat arrays of plain values (about a tenth of the whole
+// schedule); the few texts (notes of occupations past the schedule's end) stand apart.
+struct ZawartoscZwarta final : THarm_RS::TrescZachowana {
+    struct Operacja {
+        int32_t Id;
+        int32_t uwagi;   // index into teksty, -1 for none
+        uint32_t zajec;  // its occupations follow those of the operations before it
+        bool Poprawnosc;
+        bool maListe;
+    };
+    struct Zajecie {
+        int32_t Id, IdGrupy, DataStart, DataStop, TjZuzyty, TpzZuzyty;
+        int32_t uwagi;
+        bool Poprawnosc;
+    };
+    std::vector<Operacja> operacje;
+    std::vector<Zajecie> zajecia;
+    std::vector<std::string> teksty;
+    TWskazniki wskazniki;
+    std::string uwagiZlecen;
+    bool spoznione = false;
+
+    int32_t Tekst(std::string& s) {
+        if (s.empty()) return -1;
+        teksty.push_back(std::move(s));
+        return static_cast<int32_t>(teksty.size() - 1);
+    }
+    std::string TekstZ(int32_t i) const { return i < 0 ? std::string() : teksty[static_cast<size_t>(i)]; }
+
+    explicit ZawartoscZwarta(ZawartoscHarmonogramu&& c) {
+        const auto& ops = ItemsOf(c.operacje);
+        size_t n = 0;
+        for (const auto& ow : ops)
+            if (ow) n += ItemsOf(ow->Zasoby).size();
+        operacje.reserve(ops.size());
+        zajecia.reserve(n);
+        for (const auto& ow : ops) {
+            if (!ow) continue;
+            const auto& zs = ItemsOf(ow->Zasoby);
+            operacje.push_back({ow->Id, Tekst(ow->Uwagi), static_cast<uint32_t>(zs.size()), ow->Poprawnosc,
+                                ow->Zasoby != nullptr});
+            for (const auto& z : zs)
+                if (z)
+                    zajecia.push_back(
+                        {z->Id, z->IdGrupy, z->DataStart, z->DataStop, z->TjZuzyty, z->TpzZuzyty, Tekst(z->Uwagi), z->Poprawnosc});
+                else
+                    --operacje.back().zajec;
+        }
+        if (c.wskazniki) wskazniki = *c.wskazniki;
+        uwagiZlecen = std::move(c.uwagiZlecen);
+        spoznione = c.spoznione;
+    }
+
+    ZawartoscHarmonogramu Odtworz() const {
+        ZawartoscHarmonogramu c;
+        c.operacje = std::make_unique<TSTObjectList<TOperacjaWy>>();
+        c.operacje->Items.reserve(operacje.size());
+        size_t k = 0;
+        for (const Operacja& o : operacje) {
+            TOperacjaWy* ow = c.operacje->Add();
+            ow->Id = o.Id;
+            ow->Poprawnosc = o.Poprawnosc;
+            ow->Uwagi = TekstZ(o.uwagi);
+            if (!o.maListe) continue;
+            ow->Zasoby = std::make_unique<TSTObjectList<TZasobWy>>();
+            ow->Zasoby->Items.reserve(o.zajec);
+            for (uint32_t j = 0; j < o.zajec; ++j, ++k) {
+                const Zajecie& z = zajecia[k];
+                TZasobWy* zw = ow->Zasoby->Add();
+                zw->Id = z.Id;
+                zw->IdGrupy = z.IdGrupy;
+                zw->DataStart = z.DataStart;
+                zw->DataStop = z.DataStop;
+                zw->TjZuzyty = z.TjZuzyty;
+                zw->TpzZuzyty = z.TpzZuzyty;
+                zw->Poprawnosc = z.Poprawnosc;
+                zw->Uwagi = TekstZ(z.uwagi);
+            }
+        }
+        c.wskazniki = std::make_unique<TWskazniki>(wskazniki);
+        c.uwagiZlecen = uwagiZlecen;
+        c.spoznione = spoznione;
+        return c;
+    }
+};
+
 void WypelnijHarmonogram(const THarm_RS& wh, THarmonogram& h) {
     const O_S& os = OS();
     const int32_t koniec = BazaKalendarzy().koniec;
     h.Nazwa = wh.NazwaAlgorytmu;
-    h.Operacje = std::make_unique<TSTObjectList<TOperacjaWy>>();
-    h.Wskazniki = std::make_unique<TWskazniki>();
-    WypelnijWskazniki(wh, *h.Wskazniki);
+    const auto* zwarta = dynamic_cast<const ZawartoscZwarta*>(wh.Zachowana());
+    ZawartoscHarmonogramu c = zwarta ? zwarta->Odtworz() : ZapiszZawartosc(wh);
+    h.Operacje = std::move(c.operacje);
+    h.Wskazniki = std::move(c.wskazniki);
     const int32_t cmax = h.Wskazniki->Cmax;
 
     h.Uwagi = wh.Uwagi;
@@ -232,18 +355,12 @@ void WypelnijHarmonogram(const THarm_RS& wh, THarmonogram& h) {
         h.Poprawnosc = h.Uwagi.empty();
     }
     h.Uwagi = wh.UwagiHarmPoprawnego + h.Uwagi;
-
-    ZapisOperacji zapis(h, os.CorvaneDataStop);
-    for (const auto& z : wh.ListaHZlecen) {
-        if (os.JsonWy_TylkoSkonczoneZlecenia && !z->Ustawione()) continue;
-        const TZlecenieProd* zp = z->wZleceniaP;
-        if (!zp) continue;
-        const int32_t cj = z->Cj();
-        if (zp->DDate < cj) UwagiZlecenia(*z, *zp, cj, koniec, h);
-        if (zp->Status == 'p') OperacjeZlecenia(wh, *z, zapis);
-    }
-    OperacjePracownikow(wh, os.JsonWy_TylkoSkonczoneZlecenia, zapis);
+    h.Uwagi += c.uwagiZlecen;
+    if (c.spoznione) h.Poprawnosc = false;
 }
+
+// Keeps of a finished schedule only what the output writes of it.
+void ZachowajDoWyjscia(THarm_RS& wh) { wh.ZachowajTylko(std::make_unique<ZawartoscZwarta>(ZapiszZawartosc(wh))); }
 
 }  // namespace
 
@@ -343,6 +460,14 @@ namespace {
 // kontrola (which then releases the input record: the text does not need it).
 std::unique_ptr<TDaneWyjsciowe> GenerujRekord(bool kontrola) {
     O_S& os = OS();
+    // Every schedule kept by the generation is made compact on the thread that built it
+    // (the hook is taken off again whatever happens).
+    struct Zachowanie {
+        explicit Zachowanie(bool zwarte) {
+            if (zwarte) Historia().PoZachowaniu = ZachowajDoWyjscia;
+        }
+        ~Zachowanie() { Historia().PoZachowaniu = nullptr; }
+    } zachowanie(os.ZwarteHarmonogramy);
     os.GenerujHarmonogramy();
     auto wy = std::make_unique<TDaneWyjsciowe>();
     ZapisDanychDoStruktury_CorvaneJSON(*wy);

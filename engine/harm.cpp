@@ -471,6 +471,26 @@ void THarm_RS::ZwolnijStrukturyRobocze() {
     decltype(profile_)().swap(profile_);
 }
 
+void THarm_RS::ZachowajTylko(std::unique_ptr<TrescZachowana> tresc) {
+    ZwolnijStrukturyRobocze();
+    // Nothing may keep pointing at a box that goes.
+    HPoleOddzielonePoprzedniaLista = HPoleOddzielone = HPoleZmieniane = nullptr;
+    decltype(ListaHPolwgKolejnosciWstawiania)().swap(ListaHPolwgKolejnosciWstawiania);
+    decltype(mozeNieustawione_)().swap(mozeNieustawione_);
+    decltype(ListaWybranychWariantow)().swap(ListaWybranychWariantow);
+    decltype(ListaWybranychKompetencji)().swap(ListaWybranychKompetencji);
+    decltype(SekwencjaOperacji)().swap(SekwencjaOperacji);
+    MapaTerminow.reset();
+    // As in the destructor: resources first (they own break boxes and supplements).
+    decltype(ListaHStanowisk)().swap(ListaHStanowisk);
+    decltype(ListaHPracownikow)().swap(ListaHPracownikow);
+    decltype(ListaHGrupKompetencji)().swap(ListaHGrupKompetencji);
+    decltype(ListaHZlecen)().swap(ListaHZlecen);
+    indeksStanowisk_ = IndeksIdZasobow();
+    indeksPracownikow_ = IndeksIdZasobow();
+    zachowana_ = std::move(tresc);
+}
+
 void THarm_RS::ZmianaZajetosciGrupy(THGrupaKompetencji* g) {
     if (!g || g->WzorzecDoAktualizacji) return;
     g->WzorzecDoAktualizacji = true;

@@ -161,6 +161,19 @@ class THarm_RS : public TBazowa {
     // templates, indexes, scratch lists): a kept schedule then costs what the output and
     // the ranking read. A later build on it rebuilds them (every pass starts so).
     void ZwolnijStrukturyRobocze();
+    // What a finished schedule keeps of its orders, resources and boxes once only its output
+    // and its results are read: made by the layer that writes the output (which alone knows
+    // its form), see ZachowajTylko.
+    struct TrescZachowana {
+        virtual ~TrescZachowana() = default;
+    };
+    // Frees the schedule's orders, processes, boxes, workstations, workers and competence
+    // groups and keeps `tresc` in their place; its name, notes, flags, scores, digest and
+    // numbers stay. From then on the schedule is empty to everything that walks its lists:
+    // only the output reads it, through Zachowana(). A schedule kept so cannot be built on
+    // or copied.
+    void ZachowajTylko(std::unique_ptr<TrescZachowana> tresc);
+    const TrescZachowana* Zachowana() const { return zachowana_.get(); }
     // A group's list was rebuilt or replaced: its template is taken at the next
     // AktualizujListyWzorcowe... Every change of a group's Zajetosc reports here.
     void ZmianaZajetosciGrupy(THGrupaKompetencji* g);
@@ -349,6 +362,7 @@ class THarm_RS : public TBazowa {
     void ZapiszBladWewnetrzny(const std::string& opis);
 
    private:
+    std::unique_ptr<TrescZachowana> zachowana_;
     // Boxes that may be on a resource's list while not placed (MozeNieustawione).
     std::vector<THPole*> mozeNieustawione_;
     // Groups whose list changed since their template was last taken.

@@ -419,6 +419,7 @@ void UruchomAlgorytm(TAlgorytm& a, THistoriaRS& hist, const TBaza_Kryteriow& kry
                      std::vector<std::unique_ptr<THarm_RS>>& tl, std::vector<THarm_RS*>& t2) {
     a.UstawSrodowisko(&hist, &kryteria);
     a.UstawListeRobocza(&t2);
+    const size_t pierwszyNowy = tl.size();
     auto zachowaj = [&](const char* opis) noexcept {
         if (!wh) return;
         try {
@@ -446,6 +447,15 @@ void UruchomAlgorytm(TAlgorytm& a, THistoriaRS& hist, const TBaza_Kryteriow& kry
     }
     if (wh) t2.erase(std::remove(t2.begin(), t2.end(), wh.get()), t2.end());
     a.UstawListeRobocza(nullptr);
+    if (hist.PoZachowaniu)
+        for (size_t i = pierwszyNowy; i < tl.size(); ++i) {
+            if (!tl[i]) continue;
+            try {
+                hist.PoZachowaniu(*tl[i]);
+            } catch (...) {
+                // Out of memory while making the compact form: the schedule stays whole.
+            }
+        }
 }
 
 // What one algorithm of a generation produced: its kept schedules and its additions to

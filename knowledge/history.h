@@ -4,6 +4,7 @@
 // their digests (THarm_RS::SetMD5).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,11 @@ class THistoriaRS {
     // program gets it (a copy gets its source's). Without one, schedules read the
     // library's current state.
     std::shared_ptr<const KontekstPlanowania> Kontekst;
+    // Called on every schedule an algorithm keeps, once the algorithm has finished with it,
+    // on the thread that built it (so concurrently for different schedules): the output
+    // path sets it to keep of each schedule only what it writes (THarm_RS::ZachowajTylko),
+    // so that a generation holds its schedules in a compact form. Nothing by default.
+    std::function<void(THarm_RS&)> PoZachowaniu;
 
     // Forgets the chosen schedule, clears the working list and frees the schedules of
     // the random list, the history of changes and BLH, each from the last.

@@ -132,7 +132,10 @@ std::vector<std::string> Naruszenia(const THarm_RS& wh) {
 
 class BuildPass : public ::testing::Test {
    protected:
-    void SetUp() override { InitLibrary(); }
+    void SetUp() override {
+        InitLibrary();
+        OS().ZwarteHarmonogramy = false;  // the tests look into the schedules after the output
+    }
     void TearDown() override { ShutdownLibrary(); }
 
     void Generuj(const std::string& wejscie, const std::string& parametry) {

@@ -58,7 +58,10 @@ std::vector<std::string> WiszaceOdwolania(const THarm_RS& wh) {
 
 class EngineFaults : public ::testing::Test {
    protected:
-    void SetUp() override { InitLibrary(); }
+    void SetUp() override {
+        InitLibrary();
+        OS().ZwarteHarmonogramy = false;  // the tests look into the schedules after the output
+    }
     void TearDown() override {
         THarm_RS::PrzedPrzydzialem = nullptr;
         ShutdownLibrary();

@@ -701,6 +701,38 @@ TEST_F(OutputEndToEnd, DocumentInPiecesIsTheWholeDocument) {
     EXPECT_FALSE(GenerujIPrzekaz(false, [](std::string_view) { return false; }, nullptr));
 }
 
+// A generation keeps each schedule only in the compact form the output reads: the document
+// is byte for byte the one written from the whole schedules, on plants with workers, split
+// boxes and late orders, and with a stop date that the schedules overrun (occupations and
+// schedules then carry notes).
+TEST_F(OutputEndToEnd, CompactSchedulesGiveTheDocumentOfWholeOnes) {
+    for (const char* plik : {"plant25_s11.json", "plant25_s12.json", "plant30.json"})
+        for (bool krotkiTermin : {false, true}) {
+            SCOPED_TRACE(std::string(plik) + (krotkiTermin ? " (early stop date)" : ""));
+            auto we = json::CzytajDaneWejsciowe(PlikDanych(plik));
+            ASSERT_TRUE(we);
+            if (krotkiTermin) we->DataStop = 200;
+            const std::string wejscie = json::Zapisz(*we);
+            std::string dokumenty[2];
+            for (bool zwarte : {false, true}) {
+                TearDown();
+                SetUp();
+                OS().ZwarteHarmonogramy = zwarte;
+                DaneWejscioweJSON_Wczytaj(wejscie);
+                ASSERT_EQ(OS().Uwagi, "");
+                ASSERT_TRUE(ParametryHarmJSON_Wczytaj(PlikDanych("params_all_rules.json")));
+                dokumenty[zwarte] = GenerujIWypisz(true);
+                ASSERT_EQ(Historia().BLH.size(), 10u);
+                for (const auto& wh : Historia().BLH) {
+                    EXPECT_EQ(wh->Zachowana() != nullptr, zwarte);
+                    EXPECT_EQ(wh->ListaHZlecen.empty(), zwarte);
+                }
+            }
+            EXPECT_TRUE(dokumenty[0] == dokumenty[1]);
+            if (krotkiTermin) EXPECT_NE(dokumenty[1].find("Przekroczenie spodziewanego terminu"), std::string::npos);
+        }
+}
+
 // A 6 x 6 job shop: the output document, read back, accounts for every input operation
 // on its machine with its group, keeps machines and job order free of overlaps, and
 // its indicators agree with the occupations.

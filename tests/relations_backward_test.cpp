@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "control/controller.h"
 #include "control/globals.h"
 #include "engine/harm.h"
 #include "exchange/feasibility.h"
@@ -103,7 +104,10 @@ std::string WszystkieReguly() {
 
 class RelationsBackward : public ::testing::TestWithParam<Przypadek> {
    protected:
-    void SetUp() override { InitLibrary(); }
+    void SetUp() override {
+        InitLibrary();
+        OS().ZwarteHarmonogramy = false;  // the tests look into the schedules after the output
+    }
     void TearDown() override { ShutdownLibrary(); }
 };
 
