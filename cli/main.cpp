@@ -24,6 +24,7 @@
 #include "util/text.h"
 #include "control/exports.h"
 #include "control/globals.h"
+#include "util/random.h"
 #include "control/version.h"
 #include "exchange/feasibility.h"
 #include "exchange/input_findings.h"
@@ -297,6 +298,7 @@ struct ScheduleOptions {
     bool summary = false;
     bool strict = false;
     int32_t threads = -1;  // below 0: the library's default (settings file, else every core)
+    std::optional<unsigned long long> seed;  // the pseudo-random generator's seed (else the library's)
     bool timings = false;
 };
 
@@ -353,6 +355,10 @@ int Schedule(const ScheduleOptions& o) {
     etapy.Koniec("read+check");
 
     if (o.threads >= 0) zorv::SetThreadCount(o.threads);
+    if (o.seed) {
+        zorv::SetStartSeed(*o.seed);
+        zorv::RandomSeed(*o.seed);
+    }
     // The input goes to the library as the records read above (DaneWejscioweJSON without
     // its second reading of the text), and the output comes back as UTF-8 (Generuj_S
     // without the UTF-16 round trip): the same intake and generation a host gets.
@@ -497,6 +503,10 @@ int main(int argc, char** argv) {
         ->type_name("OUT.json");
     schedule->add_flag("--summary", so.summary,
                        "print a table of the schedules on stdout (the document then goes only to -o)");
+    schedule->add_option("--seed", so.seed,
+                         "seed of the pseudo-random generator: a run with the same seed and input gives the "
+                         "same schedules (default: the settings file's Seed, else the clock)")
+        ->type_name("N");
     schedule->add_option("--threads", so.threads,
                          "how many algorithms run at once, each on its own thread; 0: one per core "
                          "(the default); the schedules are the same for any count")

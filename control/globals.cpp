@@ -37,7 +37,7 @@ std::optional<unsigned long long> g_startSeed;
 std::optional<int32_t> g_watki;
 
 // The start seed: the one set in code, else ZORV_SEED when it holds a whole decimal number,
-// else the clock.
+// else "Seed" of the settings file's "Scheduling Options", else the clock.
 unsigned long long StartSeed() {
     if (g_startSeed) return *g_startSeed;
     if (const char* env = std::getenv("ZORV_SEED")) {
@@ -46,6 +46,7 @@ unsigned long long StartSeed() {
         unsigned long long v = std::strtoull(env, &end, 10);
         if (*env && end && *end == 0 && errno == 0) return v;
     }
+    if (std::optional<unsigned long long> z = CzytajZiarno(SettingsFilePath())) return *z;
     return static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 }  // namespace
@@ -60,6 +61,8 @@ void WypelnijKontekst(KontekstPlanowania& k) {
     k.Teraz = g.tablicaZdarzen ? g.tablicaZdarzen->czas_ : 0;
     k.WymusBackward = os.Force_backward;
     k.TrybBiblioteki = g.TrybBiblioteki;
+    k.RozmiarListyH = std::max<int32_t>(1, os.RozmiarListyH);
+    k.LimitCzasu = os.MaxCzasTworzeniaRozwiazania > 0;
     k.Program = g.programProdukcji.get();
     k.System = g.systemProdukcyjny.get();
     k.Kalendarze = g.bazaKalendarzy.get();

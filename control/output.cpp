@@ -360,7 +360,10 @@ void WypelnijHarmonogram(const THarm_RS& wh, THarmonogram& h) {
 }
 
 // Keeps of a finished schedule only what the output writes of it.
-void ZachowajDoWyjscia(THarm_RS& wh) { wh.ZachowajTylko(std::make_unique<ZawartoscZwarta>(ZapiszZawartosc(wh))); }
+void ZachowajDoWyjscia(THarm_RS& wh) {
+    if (wh.Zachowana()) return;  // kept so already (a ranked list keeps its schedules so)
+    wh.ZachowajTylko(std::make_unique<ZawartoscZwarta>(ZapiszZawartosc(wh)));
+}
 
 }  // namespace
 

@@ -37,6 +37,13 @@ struct KontekstPlanowania {
     // Library mode: nothing interactive, no diagnostic files.
     bool TrybBiblioteki = true;
 
+    // ---- the randomised algorithms ----
+    // How many schedules the ranked list of a randomised algorithm keeps (at least one).
+    int32_t RozmiarListyH = 100;
+    // Whether the generation has a time limit (then an "unlimited" iteration count runs
+    // until the limit).
+    bool LimitCzasu = false;
+
     // ---- the static model the schedules are laid onto ----
     const TProgramProdukcji* Program = nullptr;
     TSystemProdukcyjny* System = nullptr;

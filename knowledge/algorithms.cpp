@@ -369,7 +369,118 @@ bool TAlgorytmNiedostepny::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
     return true;
 }
 
-A_12::A_12() : TAlgorytmNiedostepny(12, "A12", "Random", "algorytm pseudolosowy") {}
+A_12::A_12() : TAlgorytm(12, "A12", "Random", "algorytm pseudolosowy") {}
+
+namespace {
+// Moves the element at i to position j (the ones between shift by one), as a list's Move.
+template <class T>
+void Przesun(std::vector<T>& l, size_t i, size_t j) {
+    if (i < j) std::rotate(l.begin() + static_cast<std::ptrdiff_t>(i), l.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                           l.begin() + static_cast<std::ptrdiff_t>(j + 1));
+    else if (j < i)
+        std::rotate(l.begin() + static_cast<std::ptrdiff_t>(j), l.begin() + static_cast<std::ptrdiff_t>(i),
+                    l.begin() + static_cast<std::ptrdiff_t>(i + 1));
+}
+
+template <class T>
+void PrzetasujPrzesunieciami(std::vector<T>& l) {
+    const int n = static_cast<int>(std::min<size_t>(l.size(), static_cast<size_t>(INT32_MAX)));
+    for (int i = 0; i < n; ++i) {
+        const int j = Random(n);
+        if (j != i) Przesun(l, static_cast<size_t>(i), static_cast<size_t>(j));
+    }
+}
+
+// The ranked list of a randomised algorithm (best first, at most `rozmiar`).
+class ListaRankingowa {
+   public:
+    ListaRankingowa(size_t rozmiar, bool usuwajIdentyczne, const std::function<void(THarm_RS&)>& zachowaj)
+        : rozmiar_(std::max<size_t>(1, rozmiar)), usuwajIdentyczne_(usuwajIdentyczne), zachowaj_(zachowaj) {}
+
+    void Dodaj(std::unique_ptr<THarm_RS> nowy) {
+        THarm_RS* n = nowy.get();
+        lista_.push_back(std::move(nowy));
+        bool usun = false;
+        for (size_t e = 0; e + 1 < lista_.size(); ++e) {
+            if (THistoriaRS::IdentyczneHarmonogramy(*lista_[e], *n)) {
+                if (usuwajIdentyczne_) usun = true;
+                else Przesun(lista_, lista_.size() - 1, e + 1);
+                break;
+            }
+            if (n->OcenaPorownawcza > lista_[e]->OcenaPorownawcza) {
+                Przesun(lista_, lista_.size() - 1, e);
+                break;
+            }
+        }
+        if (lista_.size() > rozmiar_ || usun) lista_.pop_back();
+        // A schedule that stays is kept in the form the generation keeps its results in.
+        if (zachowaj_ && !lista_.empty())
+            for (auto& h : lista_)
+                if (h.get() == n) {
+                    try {
+                        zachowaj_(*h);
+                    } catch (...) {
+                        // out of memory while making the compact form: it stays whole
+                    }
+                }
+    }
+    std::vector<std::unique_ptr<THarm_RS>> Oddaj() { return std::move(lista_); }
+
+   private:
+    size_t rozmiar_;
+    bool usuwajIdentyczne_;
+    const std::function<void(THarm_RS&)>& zachowaj_;
+    std::vector<std::unique_ptr<THarm_RS>> lista_;
+};
+}  // namespace
+
+void A_12::SortowanieLosoweHZlecen(THarm_RS& wh) {
+    PrzetasujPrzesunieciami(wh.ListaHZlecen);
+    std::unordered_set<const THProces*> odwiedzone;
+    std::vector<THProces*> stos;
+    for (auto& z : wh.ListaHZlecen) {
+        if (!z || !z->wHProcesuGlownego) continue;
+        if (!odwiedzone.insert(z->wHProcesuGlownego).second) continue;
+        stos.push_back(z->wHProcesuGlownego);
+        while (!stos.empty()) {
+            THProces* p = stos.back();
+            stos.pop_back();
+            if (p->ListaPoprzednikowHProcesu.size() > 1) PrzetasujPrzesunieciami(p->ListaPoprzednikowHProcesu);
+            for (THProces* q : p->ListaPoprzednikowHProcesu)
+                if (q && odwiedzone.insert(q).second) stos.push_back(q);
+        }
+    }
+}
+
+bool A_12::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl) {
+    THistoriaRS* hist = HistoriaAlgorytmu();
+    if (!wh || !hist) return false;
+    ProceduryInicjujace(*wh);
+    const KontekstPlanowania& k = wh->Kontekst();
+    int64_t limit = k.UstawieniaINI.RandomLiczbaIteracji;
+    if (limit <= 0 && !k.LimitCzasu) limit = kDomyslnaLiczbaIteracji;
+    ListaRankingowa ranking(static_cast<size_t>(k.RozmiarListyH), k.UstawieniaINI.RandomUsunIdentyczneRozwiazania,
+                            hist->PoZachowaniu);
+    const uint64_t ziarno = WylosujZiarno();
+    for (int64_t iteracja = 1; !k.Stop(); ++iteracja) {
+        k.PunktKontrolny();
+        if (k.Stop()) break;
+        std::unique_ptr<THarm_RS> kopia = hist->UtworzHarmonogramRS(wh.get());
+        {
+            StrumienLosowy strumien(ZiarnoPochodne(ziarno, static_cast<uint64_t>(iteracja)));
+            SortowanieLosoweHZlecen(*kopia);
+            kopia->HPolaNieUstawione(k.Teraz);
+            THarm_RS::BudowaHarmonogramu(*kopia, true);
+        }
+        if (!k.Stop() && !kopia->CzesciowoUlozony) {
+            WspolnaProcedura(*kopia);
+            ranking.Dodaj(std::move(kopia));
+        }
+        if (limit > 0 && iteracja >= limit) break;
+    }
+    for (auto& h : ranking.Oddaj()) tl.push_back(std::move(h));
+    return true;
+}
 A_OP::A_OP() : TAlgorytmNiedostepny(13, "A13", "RandomOP", "algorytm pseudolosowy operacji") {}
 A_OP_MR::A_OP_MR() : TAlgorytmNiedostepny(14, "A14", "Mrowkowy", "algorytm mrowkowy na poziomie operacji") {}
 A_MZ::A_MZ() : TAlgorytmNiedostepny(13, "AMZ", "MZ", "algorytm MZ pseudolosowy") {}
@@ -501,11 +612,16 @@ void TBazaAlgorytmow::HarmonogramowanieZCreate() {
     // The algorithms are taken in list order; none starts once Stop was raised. Each works
     // on a schedule of its own and reads only the shared model and settings, so the
     // schedules do not depend on how many run at once.
+    // Each algorithm draws from a stream of its own, seeded here in list order: its draws do
+    // not depend on what runs beside it.
+    std::vector<uint64_t> ziarna(n);
+    for (auto& z : ziarna) z = WylosujZiarno();
     std::atomic<size_t> nastepny{0};
     auto pracuj = [&]() noexcept {
         for (;;) {
             const size_t i = nastepny.fetch_add(1);
             if (i >= n || os.Stop()) return;
+            StrumienLosowy strumien(ziarna[i]);
             UruchomNaNowymHarmonogramie(*ListaAlgorytmow[i], hist, *kryteria_, wyniki[i]);
         }
     };

@@ -185,10 +185,27 @@ class TAlgorytmNiedostepny : public TAlgorytm {
     bool Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl) override;
 };
 
-class A_12 : public TAlgorytmNiedostepny {
+// The pseudo-random algorithm ("Random"): each iteration builds a copy of the starting
+// schedule with its orders, and the predecessors of every process, in a random order
+// (SortowanieLosoweHZlecen), and keeps it in a ranked list of the best schedules (by
+// OcenaPorownawcza, best first; a schedule equal in score goes behind the ones kept; one
+// identical to a kept one, by digest, is dropped with RandomUsunIdentyczneRozwiazania, else
+// placed behind it; the list keeps RozmiarListyH of the context). A build that was stopped
+// or left partial is dropped. The iterations end at RandomLiczbaIteracji, at a stop or when
+// the time limit is reached; with an unlimited count (0) and no time limit they end after
+// kDomyslnaLiczbaIteracji, so that a generation always returns. Each iteration draws from a
+// stream of its own, seeded from the algorithm's stream and the iteration's number. The
+// ranked schedules are the algorithm's result, best first.
+class A_12 : public TAlgorytm {
    public:
     A_12();
     const char* NazwaKlasy() const override { return "A_12"; }
+    bool Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl) override;
+    // Random order: every position i of the order list from the first on moves its order to
+    // a position drawn from the whole list; then the predecessor list of every process of
+    // every order (lists of two or more) is reordered the same way, each process once.
+    static void SortowanieLosoweHZlecen(THarm_RS& wh);
+    static constexpr int64_t kDomyslnaLiczbaIteracji = 100;
 };
 
 class A_OP : public TAlgorytmNiedostepny {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <stdexcept>
 
 #include "util/md5.h"
@@ -502,20 +503,97 @@ TEST_F(AlgorithmsGeneration, AnInternalErrorInsideOneAlgorithmKeepsItsScheduleWi
     EXPECT_EQ(h.ListaHarmonogramowTymczasowa2, (std::vector<THarm_RS*>{h.BLH[0].get(), h.BLH[1].get()}));
 }
 
-TEST_F(AlgorithmsGeneration, SearchingAlgorithmsSayTheyAreNotAvailable) {
-    OS().UstawieniaINI.Algorithm_Random = true;
+TEST_F(AlgorithmsGeneration, SearchingAlgorithmsNotYetBuiltSaySo) {
     OS().UstawieniaINI.Algorithm_Mrowkowy = true;
     BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     BazaAlgorytmow().HarmonogramowanieZCreate();
     THistoriaRS& h = Historia();
-    ASSERT_EQ(h.BLH.size(), 2u);
-    EXPECT_EQ(h.BLH[0]->NazwaAlgorytmu, "Random");
-    EXPECT_EQ(h.BLH[0]->Uwagi, "<br>Algorytm Random nie jest jeszcze dostępny.");
-    EXPECT_EQ(h.BLH[1]->Uwagi, "<br>Algorytm Mrowkowy nie jest jeszcze dostępny.");
+    ASSERT_EQ(h.BLH.size(), 1u);
+    EXPECT_EQ(h.BLH[0]->Uwagi, "<br>Algorytm Mrowkowy nie jest jeszcze dostępny.");
     EXPECT_TRUE(wywolania.empty());  // nothing was built
     EXPECT_FALSE(h.BLH[0]->ListaHZlecen[0]->Ustawione());
-    // A_12 stays off the working list; A_OP_MR goes on it.
-    EXPECT_EQ(h.ListaHarmonogramowTymczasowa2, std::vector<THarm_RS*>{h.BLH[1].get()});
+    EXPECT_EQ(h.ListaHarmonogramowTymczasowa2, std::vector<THarm_RS*>{h.BLH[0].get()});
+}
+
+// The pseudo-random algorithm on two orders (a long one due at 40, a short one due at 10):
+// each iteration builds one copy in a random order; the ranked list holds the best first,
+// drops repeated schedules or keeps them behind their twin, keeps at most RozmiarListyH, and
+// an unlimited count without a time limit still ends. The build hook lays the orders one
+// after another, so the two orders give two different schedules.
+TEST_F(AlgorithmsGeneration, RandomRanksItsIterations) {
+    struct Przypadek {
+        int32_t iteracje;
+        bool usunIdentyczne;
+        uint16_t rozmiar;
+        size_t budowy, harmonogramy;
+    };
+    for (const Przypadek& c : {Przypadek{1, true, 100, 1, 1}, Przypadek{20, true, 100, 20, 2},
+                               Przypadek{20, false, 5, 20, 5}, Przypadek{0, true, 100, A_12::kDomyslnaLiczbaIteracji, 2}}) {
+        SCOPED_TRACE(::testing::Message() << c.iteracje << " iterations, list of " << c.rozmiar);
+        wywolania.clear();
+        Historia().Czyszczenie();
+        auto& u = OS().UstawieniaINI;
+        u.Algorithm_Random = true;
+        u.RandomLiczbaIteracji = c.iteracje;
+        u.RandomUsunIdentyczneRozwiazania = c.usunIdentyczne;
+        OS().RozmiarListyH = c.rozmiar;
+        BazaAlgorytmow().TworzenieListyAlgorytmow(u, OS().UstawieniaINI_MZ);
+        BazaAlgorytmow().HarmonogramowanieZCreate();
+        const auto& blh = Historia().BLH;
+        EXPECT_EQ(wywolania.size(), c.budowy);
+        for (const auto& w : wywolania) EXPECT_TRUE(w.second);  // variants may change
+        ASSERT_EQ(blh.size(), c.harmonogramy);
+        for (size_t i = 0; i < blh.size(); ++i) {
+            EXPECT_EQ(blh[i]->NazwaAlgorytmu, "Random");
+            EXPECT_TRUE(blh[i]->ListaHZlecen[0]->Ustawione());
+            if (i > 0) {
+                EXPECT_GE(blh[i - 1]->OcenaPorownawcza, blh[i]->OcenaPorownawcza);
+                // Twins stand together: a schedule differs from the one before it only
+                // where the score drops.
+                if (blh[i - 1]->OcenaPorownawcza == blh[i]->OcenaPorownawcza)
+                    EXPECT_EQ(blh[i - 1]->MD5str, blh[i]->MD5str);
+            }
+        }
+        if (c.harmonogramy == 2) {
+            // Both orders came first in some iteration; the short one first is the better plan.
+            EXPECT_NE(blh[0]->MD5str, blh[1]->MD5str);
+            EXPECT_EQ(blh[0]->ListaHZlecen[0]->wZleceniaP->DDate, 10);
+        }
+        EXPECT_TRUE(Historia().ListaHarmonogramowTymczasowa2.empty());  // A_12 stays off it
+    }
+}
+
+// A stop during an iteration's build drops that schedule: nothing stopped is ranked.
+TEST_F(AlgorithmsGeneration, RandomDropsAStoppedBuild) {
+    OS().UstawieniaINI.Algorithm_Random = true;
+    OS().UstawieniaINI.RandomLiczbaIteracji = 5;
+    OS().RozmiarListyH = 100;
+    zatrzymaj = true;
+    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
+    BazaAlgorytmow().HarmonogramowanieZCreate();
+    EXPECT_EQ(wywolania.size(), 1u);
+    EXPECT_TRUE(Historia().BLH.empty());
+}
+
+// The random order moves every order to a drawn position: the list stays a permutation of
+// its orders; one order stays where it is.
+TEST_F(AlgorithmsGeneration, RandomOrderIsAPermutation) {
+    auto wh = NowyHarmonogram();
+    const std::vector<std::string> przed = Kolejnosc(*wh);
+    std::set<std::vector<std::string>> widziane;
+    for (int i = 0; i < 50; ++i) {
+        A_12::SortowanieLosoweHZlecen(*wh);
+        std::vector<std::string> k = Kolejnosc(*wh);
+        EXPECT_EQ(std::multiset<std::string>(k.begin(), k.end()), std::multiset<std::string>(przed.begin(), przed.end()));
+        widziane.insert(k);
+    }
+    EXPECT_EQ(widziane.size(), 2u);  // both orders of two orders occur
+    std::unique_ptr<THZlecenie> drugie = std::move(wh->ListaHZlecen[1]);
+    wh->ListaHZlecen.pop_back();
+    const std::vector<std::string> jeden = Kolejnosc(*wh);
+    for (int i = 0; i < 5; ++i) A_12::SortowanieLosoweHZlecen(*wh);
+    EXPECT_EQ(Kolejnosc(*wh), jeden);
+    wh->ListaHZlecen.push_back(std::move(drugie));
 }
 
 TEST_F(AlgorithmsGeneration, AnEmptyListRunsNothing) {

@@ -17,6 +17,7 @@
 #include "engine/resources.h"
 #include "engine/schedule.h"
 #include "control/intake.h"
+#include "exchange/feasibility.h"
 #include "exchange/json_form.h"
 #include "control/output.h"
 #include "exchange/records.h"
@@ -731,6 +732,44 @@ TEST_F(OutputEndToEnd, CompactSchedulesGiveTheDocumentOfWholeOnes) {
             EXPECT_TRUE(dokumenty[0] == dokumenty[1]);
             if (krotkiTermin) EXPECT_NE(dokumenty[1].find("Przekroczenie spodziewanego terminu"), std::string::npos);
         }
+}
+
+// The pseudo-random algorithm through the export, next to two rules: with the same start
+// seed the document is the same on one thread and on two, another seed gives other
+// schedules, and every schedule holds every operation of the input feasibly.
+TEST_F(OutputEndToEnd, SeededRandomRunReplaysOnAnyThreadCount) {
+    const std::string parametry =
+        R"({"type":"uStrukturaAPS.TParametryHarmonogramu","id":1,"fields":{"WgListy":true,"EDD":true,)"
+        R"("Losowe":true,"LiczbaIteracjiLos":6}})";
+    struct Przebieg {
+        unsigned long long ziarno;
+        int32_t watki;
+    };
+    std::string dokumenty[3];
+    const Przebieg przebiegi[3] = {{7, 1}, {7, 2}, {8, 2}};
+    for (int k = 0; k < 3; ++k) {
+        SetStartSeed(przebiegi[k].ziarno);
+        SetThreadCount(przebiegi[k].watki);
+        TearDown();
+        SetUp();
+        Wczytaj("plant25_s11.json", "params_all_rules.json");
+        ASSERT_TRUE(ParametryHarmJSON_Wczytaj(parametry));
+        dokumenty[k] = GenerujIWypisz(true);
+    }
+    SetStartSeed(std::nullopt);
+    SetThreadCount(std::nullopt);
+    EXPECT_TRUE(dokumenty[0] == dokumenty[1]);
+    EXPECT_FALSE(dokumenty[0] == dokumenty[2]);
+    auto we = json::CzytajDaneWejsciowe(PlikDanych("plant25_s11.json"));
+    auto wy = json::CzytajDaneWyjsciowe(dokumenty[0]);
+    ASSERT_TRUE(we && wy);
+    size_t losowe = 0;
+    for (const auto& h : ItemsOf(wy->Harmonogramy)) losowe += h->Nazwa == "Random";
+    EXPECT_GE(losowe, 2u);
+    for (const auto& raport : feasibility::Check(*we, *wy)) {
+        SCOPED_TRACE(raport.name);
+        for (const auto& n : raport.violations) ADD_FAILURE() << n.text;
+    }
 }
 
 // A 6 x 6 job shop: the output document, read back, accounts for every input operation

@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <climits>
 
 #include "util/inifile.h"
@@ -46,6 +48,17 @@ UstawieniaWlasciciela OpenINI_0(const std::string& path) {
 int32_t CzytajLiczbeWatkow(const std::string& path) {
     IniFile ini(path);
     return std::max(0, ini.ReadInteger("Scheduling Options", "Threads", 0));
+}
+
+std::optional<unsigned long long> CzytajZiarno(const std::string& path) {
+    IniFile ini(path);
+    const std::string v = ini.ReadString("Scheduling Options", "Seed", "");
+    if (v.empty() || v.size() > 20 || v.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long z = std::strtoull(v.c_str(), &end, 10);
+    if (errno != 0 || !end || *end != 0) return std::nullopt;
+    return z;
 }
 
 void INI_Open(UstawieniaZPliku& os, UstawieniaOgolne& og, const std::string& path) {

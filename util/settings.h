@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "util/arith.h"
@@ -144,6 +145,9 @@ UstawieniaWlasciciela OpenINI_0(const std::string& path);
 // "Threads" of "Scheduling Options" in the settings file at path (0 when absent, below 0
 // or unreadable): how many algorithms of a generation run at once, 0 for every core.
 int32_t CzytajLiczbeWatkow(const std::string& path);
+// "Seed" of "Scheduling Options" in the settings file at path: the start seed of the
+// pseudo-random generator when it is a whole decimal number, else none (the clock seeds it).
+std::optional<unsigned long long> CzytajZiarno(const std::string& path);
 
 // Full read into the settings records (interactive/data-file mode). It ends by
 // writing back, in section Main, og.User under "User" and the test switch of the
