@@ -244,19 +244,49 @@ int CountNotes(std::string_view uwagi) {
     return n;
 }
 
-// The summary table of an output document: one row per schedule.
-std::string Summary(const zorv::TDaneWyjsciowe& wy) {
-    std::vector<std::vector<std::string>> rows = {{"#", "schedule", "Cmax", "Tsum", "U", "notes", "correct", "partial"}};
-    int i = 0;
+// The summary table of an output document: one row per schedule, with its criteria score
+// (`oceny`, in document order; "-" where there is none) and the best score marked "*".
+std::string Summary(const zorv::TDaneWyjsciowe& wy, const std::vector<double>& oceny) {
+    std::vector<std::vector<std::string>> rows = {
+        {"#", "schedule", "score", "Cmax", "Tsum", "U", "notes", "correct", "partial"}};
+    size_t najlepsza = oceny.size();
+    for (size_t k = 0; k < oceny.size(); ++k)
+        if (najlepsza == oceny.size() || oceny[k] > oceny[najlepsza]) najlepsza = k;
+    size_t i = 0;
     for (const auto& h : zorv::ItemsOf(wy.Harmonogramy)) {
         if (!h) continue;
         const zorv::TWskazniki* w = h->Wskazniki.get();
         auto num = [w](int32_t v) { return w ? std::to_string(v) : std::string("-"); };
-        rows.push_back({std::to_string(++i), OneLine(h->Nazwa), num(w ? w->Cmax : 0), num(w ? w->Tsum : 0),
+        std::string ocena = "-";
+        if (i < oceny.size() && !zorv::feasibility::NotGenerated(*h)) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%.4f%s", oceny[i], i == najlepsza ? " *" : "");
+            ocena = b;
+        }
+        ++i;
+        rows.push_back({std::to_string(i), OneLine(h->Nazwa), ocena, num(w ? w->Cmax : 0), num(w ? w->Tsum : 0),
                         num(w ? w->U : 0), std::to_string(CountNotes(h->Uwagi)), h->Poprawnosc ? "yes" : "no",
                         h->Czesciowy ? "yes" : "no"});
     }
-    return Table(rows, {true, false, true, true, true, true, false, false});
+    return Table(rows, {true, false, true, true, true, true, true, false, false});
+}
+
+// A duration such as "10s", "500ms", "2m" (a bare number is seconds) in milliseconds; none
+// for anything else, or for a duration of 0 or beyond a day.
+std::optional<int64_t> Duration(std::string_view t) {
+    size_t n = 0;
+    while (n < t.size() && t[n] >= '0' && t[n] <= '9') ++n;
+    if (n == 0 || n > 9) return std::nullopt;
+    int64_t v = 0;
+    for (size_t k = 0; k < n; ++k) v = v * 10 + (t[k] - '0');
+    const std::string_view unit = t.substr(n);
+    int64_t ms;
+    if (unit.empty() || unit == "s") ms = v * 1000;
+    else if (unit == "ms") ms = v;
+    else if (unit == "m" || unit == "min") ms = v * 60000;
+    else return std::nullopt;
+    if (ms <= 0 || ms > 86400000) return std::nullopt;
+    return ms;
 }
 
 // The notes of a schedule on one line: the pieces between "<br>" markers, trimmed, joined by "; ".
@@ -299,6 +329,9 @@ struct ScheduleOptions {
     bool strict = false;
     int32_t threads = -1;  // below 0: the library's default (settings file, else every core)
     std::optional<unsigned long long> seed;  // the pseudo-random generator's seed (else the library's)
+    std::vector<std::string> algorithms;     // names, or "all"; empty: the parameter document's
+    std::optional<int32_t> iterations;       // of the randomised algorithms
+    std::string timeLimit;                   // "10s", "500ms", "2m"
     bool timings = false;
 };
 
@@ -337,6 +370,28 @@ int Schedule(const ScheduleOptions& o) {
         std::cerr << "zorv: " << b.message << '\n';
         return b.code;
     };
+    // The algorithms named on the command line, checked before any file is read.
+    std::vector<std::string> nazwy;
+    if (!o.algorithms.empty()) {
+        const bool wszystkie = o.algorithms.size() == 1 && o.algorithms[0] == "all";
+        nazwy = wszystkie ? zorv::NazwyAlgorytmow() : o.algorithms;
+        // "all" takes the random algorithm in its order-level form.
+        if (wszystkie) nazwy.erase(std::find(nazwy.begin(), nazwy.end(), std::string("RandomOP")));
+        const auto& znane = zorv::NazwyAlgorytmow();
+        for (const auto& n : nazwy)
+            if (std::find(znane.begin(), znane.end(), n) == znane.end()) {
+                std::string lista;
+                for (const auto& k : znane) lista += (lista.empty() ? "" : ", ") + k;
+                std::cerr << "zorv: --algorithms: unknown algorithm \"" << OneLine(n) << "\" (known: all, " << lista
+                          << ")\n";
+                return kUsage;
+            }
+        if (std::find(nazwy.begin(), nazwy.end(), "Random") != nazwy.end() &&
+            std::find(nazwy.begin(), nazwy.end(), "RandomOP") != nazwy.end()) {
+            std::cerr << "zorv: --algorithms: Random and RandomOP are two forms of one algorithm; name one of them\n";
+            return kUsage;
+        }
+    }
     Etapy etapy;
     std::unique_ptr<zorv::TDaneWejsciowe> we;
     if (auto e = LoadDocument(o.input, Dokument::Wejscie, input, &we)) return fail(*e);
@@ -368,6 +423,9 @@ int Schedule(const ScheduleOptions& o) {
     ParametryHarmJSON(params.c_str());
     if (!o.criteria.empty()) KryteriaHarmJSON(criteria.c_str());
     MaksymalnyCzasGenerowania(o.minutes);
+    if (!nazwy.empty()) zorv::WybierzAlgorytmy(nazwy);
+    if (o.iterations) zorv::LiczbaIteracji(*o.iterations);
+    if (!o.timeLimit.empty()) zorv::LimitCzasuMs(*Duration(o.timeLimit));
     etapy.Koniec("intake");
     // The document goes to the file (or stdout) in pieces as the library writes it, so a
     // large one is never held whole; the file is opened when the first piece arrives,
@@ -414,7 +472,7 @@ int Schedule(const ScheduleOptions& o) {
     if (!o.output.empty() && !przekazano)
         return fail({kFailure, o.output + ": cannot write the file: " + std::strerror(bladZapisu ? bladZapisu : EIO)});
     if (o.output.empty() && !o.summary) std::cout << '\n';
-    if (o.summary) std::cout << Summary(*wy);
+    if (o.summary) std::cout << Summary(*wy, zorv::OcenyHarmonogramow());
     std::cout.flush();
     if (!std::cout) return fail({kFailure, "cannot write to the standard output"});
     etapy.Koniec("summary");
@@ -503,6 +561,23 @@ int main(int argc, char** argv) {
         ->type_name("OUT.json");
     schedule->add_flag("--summary", so.summary,
                        "print a table of the schedules on stdout (the document then goes only to -o)");
+    schedule->add_option("--algorithms", so.algorithms,
+                         "the algorithms to run, by the names their schedules carry (List, revList, minPR, "
+                         "maxPR, EDD, LDD, LPT, SPT, Gupta, Palmer, ListOP, Random, RandomOP, Mrowkowy, MZ), "
+                         "comma-separated, or all; in place of the parameter document's switches")
+        ->delimiter(',')
+        ->type_name("LIST");
+    schedule->add_option("--iterations", so.iterations,
+                         "iterations of the randomised algorithms (0: until the time limit, or 100 without one)")
+        ->type_name("N")
+        ->check(CLI::Range(0, 100000000));
+    schedule
+        ->add_option("--time-limit", so.timeLimit,
+                     "time limit of the generation, finer than --minutes: 10s, 500ms, 2m (a bare number is seconds)")
+        ->type_name("T")
+        ->check([](const std::string& t) {
+            return Duration(t) ? std::string() : std::string("not a duration such as 10s, 500ms or 2m (up to a day)");
+        });
     schedule->add_option("--seed", so.seed,
                          "seed of the pseudo-random generator: a run with the same seed and input gives the "
                          "same schedules (default: the settings file's Seed, else the clock)")

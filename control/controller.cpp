@@ -115,16 +115,20 @@ void O_S::ProcessMessages() {
     if (!stopTimerEnabled) return;
     std::lock_guard<std::recursive_mutex> lock(obsluga_);
     int64_t now = DateTimeToMs(Clock());
-    if (lastStopCheckMs_ >= 0 && now - lastStopCheckMs_ < 1000) return;
+    // The timer looks every tenth of a second (at the engine's checkpoints), so that a limit
+    // of a few seconds holds to within a fraction of one.
+    if (lastStopCheckMs_ >= 0 && now - lastStopCheckMs_ < 100) return;
     lastStopCheckMs_ = now;
     StopTimerCheck();
 }
 
 void O_S::StopTimerCheck() {
-    if (MaxCzasTworzeniaRozwiazania < 1) return;
+    const int64_t limit = LimitCzasuWMs();
+    if (limit <= 0) return;
     int64_t ms = DateTimeToMs(Clock()) - DateTimeToMs(CzasRozpoczeciaObliczen);
-    int64_t minutes = ms / 60000;  // whole minutes, truncated
-    if (minutes > MaxCzasTworzeniaRozwiazania) {
+    // The limit holds once the time given has passed (whole minutes counted after their
+    // end would let a limit of one minute run for two).
+    if (ms >= limit) {
         Stop = true;
         StopPrzedCzasem = true;
         stopTimerEnabled = false;
@@ -256,7 +260,7 @@ void O_S::GenerujHarmonogramy() {
     if (!Uwagi.empty()) return;
     DateTime start = Clock();
     LogAddTime("Start Generatora");
-    if (MaxCzasTworzeniaRozwiazania <= 0) {
+    if (LimitCzasuWMs() <= 0) {
         stopTimerEnabled = false;
     } else {
         stopTimerEnabled = true;

@@ -40,6 +40,14 @@ struct O_S : UstawieniaZPliku, PodstawaCzasu, ObslugaObliczen {
     bool ZwarteHarmonogramy = true;
     int32_t CorvaneDataStop = 0;
     int32_t MaxCzasTworzeniaRozwiazania = 0;
+    // A time limit finer than whole minutes, in milliseconds (0: MaxCzasTworzeniaRozwiazania
+    // minutes, or none).
+    int64_t LimitCzasuMs = 0;
+    // The generation's time limit in milliseconds, 0 for none.
+    int64_t LimitCzasuWMs() const {
+        if (LimitCzasuMs > 0) return LimitCzasuMs;
+        return MaxCzasTworzeniaRozwiazania > 0 ? int64_t(MaxCzasTworzeniaRozwiazania) * 60000 : 0;
+    }
     DateTime CzasRozpoczeciaObliczen = 0;
     uint16_t WyszukiwanieWariantow = 2;
     uint16_t RozmiarListyH = 0;

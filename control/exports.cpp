@@ -2,6 +2,7 @@
 // that hands its argument to the controller, the intake or the output and never lets
 // an exception or an abort reach the host. One lock serialises them: the state behind
 // them is process-wide and not safe to touch from two threads at once.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -16,6 +17,8 @@
 #include "util/text.h"
 #include "control/intake.h"
 #include "control/output.h"
+#include "engine/harm.h"
+#include "knowledge/history.h"
 #include "zorv_Lib.h"
 
 namespace {
@@ -221,6 +224,67 @@ bool GenerujSprawdzone(const std::function<bool(std::string_view)>& ujscie, std:
     } catch (...) {
         return false;
     }
+}
+
+const std::vector<std::string>& NazwyAlgorytmow() {
+    static const std::vector<std::string> nazwy = {"List", "revList", "minPR",  "maxPR",    "EDD",
+                                                   "LDD",  "LPT",     "SPT",    "Gupta",    "Palmer",
+                                                   "ListOP", "Random", "RandomOP", "Mrowkowy", "MZ"};
+    return nazwy;
+}
+
+std::string WybierzAlgorytmy(const std::vector<std::string>& nazwy) noexcept {
+    try {
+        const auto& znane = NazwyAlgorytmow();
+        for (const auto& n : nazwy)
+            if (std::find(znane.begin(), znane.end(), n) == znane.end()) return n;
+        auto jest = [&](const char* n) { return std::find(nazwy.begin(), nazwy.end(), n) != nazwy.end(); };
+        if (jest("Random") && jest("RandomOP")) return "Random+RandomOP";
+        Lock lock(g_lock);
+        if (!Ready()) return {};
+        Ustawienia_INI& u = OS().UstawieniaINI;
+        u.Algorithm_List = jest("List");
+        u.Algorithm_revList = jest("revList");
+        u.Algorithm_minPR = jest("minPR");
+        u.Algorithm_maxPR = jest("maxPR");
+        u.Algorithm_EDD = jest("EDD");
+        u.Algorithm_LDD = jest("LDD");
+        u.Algorithm_LPT = jest("LPT");
+        u.Algorithm_SPT = jest("SPT");
+        u.Algorithm_Gupta = jest("Gupta");
+        u.Algorithm_Palmer = jest("Palmer");
+        u.Algorithm_List_OP = jest("ListOP");
+        u.Algorithm_Random = jest("Random") || jest("RandomOP");
+        u.Random_Operacje = jest("RandomOP");
+        u.Algorithm_Mrowkowy = jest("Mrowkowy");
+        OS().UstawieniaINI_MZ.Algorithm_MZ = jest("MZ");
+        return {};
+    } catch (...) {
+        return {};
+    }
+}
+
+void LiczbaIteracji(int32_t n) noexcept {
+    Lock lock(g_lock);
+    if (Ready()) OS().UstawieniaINI.RandomLiczbaIteracji = std::max(0, n);
+}
+
+void LimitCzasuMs(int64_t ms) noexcept {
+    Lock lock(g_lock);
+    if (Ready()) OS().LimitCzasuMs = std::max<int64_t>(0, ms);
+}
+
+std::vector<double> OcenyHarmonogramow() noexcept {
+    std::vector<double> w;
+    try {
+        Lock lock(g_lock);
+        if (!Ready()) return w;
+        for (const auto& h : Historia().BLH)
+            if (h) w.push_back(h->OcenaPorownawcza);
+    } catch (...) {
+        w.clear();
+    }
+    return w;
 }
 
 }  // namespace zorv

@@ -1,12 +1,14 @@
-// In-process faces of two exports, for a program linked with the engine (the CLI): the
-// same work under the same lock as the C exports, without parsing again a document the
-// caller has already read, and without the UTF-16 round trip of the result.
+// In-process faces of the exports for a program linked with the engine (the CLI): the same
+// work under the same lock as the C exports, without parsing again a document the caller has
+// already read, without the UTF-16 round trip of the result, and with settings the parameter
+// document cannot carry.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zorv {
 
@@ -24,5 +26,23 @@ void DaneWejscioweZRekordow(std::unique_ptr<TDaneWejsciowe> dane) noexcept;
 // took every piece.
 bool GenerujSprawdzone(const std::function<bool(std::string_view)>& ujscie, std::unique_ptr<TDaneWyjsciowe>* rekord,
                        bool* przekazano = nullptr) noexcept;
+
+// Selection of the algorithms by the names their schedules carry ("List", "revList", "minPR",
+// "maxPR", "EDD", "LDD", "LPT", "SPT", "Gupta", "Palmer", "ListOP", "Random", "RandomOP",
+// "Mrowkowy", "MZ"), in place of the parameter document's switches; call it after
+// ParametryHarmJSON. Returns the first name it does not know (nothing is changed then), or
+// an empty text. "Random" and "RandomOP" are one switch with two forms: naming both is refused
+// with the text "Random+RandomOP".
+std::string WybierzAlgorytmy(const std::vector<std::string>& nazwy) noexcept;
+// The names WybierzAlgorytmy knows, in its order.
+const std::vector<std::string>& NazwyAlgorytmow();
+// Iterations of the randomised algorithms (0: until the time limit, or the default count).
+void LiczbaIteracji(int32_t n) noexcept;
+// A time limit of the generation in milliseconds, finer than MaksymalnyCzasGenerowania
+// (0: back to the minutes).
+void LimitCzasuMs(int64_t ms) noexcept;
+// The comparative score (criteria, best highest) of every schedule of the last generation, in
+// the order of the output document.
+std::vector<double> OcenyHarmonogramow() noexcept;
 
 }  // namespace zorv

@@ -62,7 +62,7 @@ void WypelnijKontekst(KontekstPlanowania& k) {
     k.WymusBackward = os.Force_backward;
     k.TrybBiblioteki = g.TrybBiblioteki;
     k.RozmiarListyH = std::max<int32_t>(1, os.RozmiarListyH);
-    k.LimitCzasu = os.MaxCzasTworzeniaRozwiazania > 0;
+    k.LimitCzasu = os.LimitCzasuWMs() > 0;
     k.Program = g.programProdukcji.get();
     k.System = g.systemProdukcyjny.get();
     k.Kalendarze = g.bazaKalendarzy.get();

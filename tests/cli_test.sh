@@ -176,6 +176,20 @@ run schedule input.json --params ten-rules.json --threads 4 --timings -o ten-4.j
   bad "--timings: stderr is not one timings line: $(cat err.txt)"
 expect_error 2 "--threads" schedule input.json --threads -1
 
+# Algorithms by name: the pseudo-random one with a seed writes the same document on one
+# thread and on four, and the summary marks one best score; unknown names, the two forms of
+# the random algorithm together and a time limit that is not a duration are refused.
+run schedule input.json --algorithms List,Random --iterations 4 --seed 9 --threads 1 -o seeded-1.json
+[ "$rc" -eq 0 ] && ok || bad "--algorithms List,Random: exit code $rc: $(cat err.txt)"
+run schedule input.json --algorithms List,Random --iterations 4 --seed 9 --threads 4 --summary -o seeded-4.json
+[ "$rc" -eq 0 ] && cmp -s seeded-1.json seeded-4.json && ok || bad "--seed: another document on four threads"
+grep -qE '^ *2 +Random ' out.txt && [ "$(grep -c ' \*  ' out.txt)" -eq 1 ] && ok || bad "--summary: the best score: $(cat out.txt)"
+expect_error 2 'unknown algorithm "Foo"' schedule input.json --algorithms List,Foo
+expect_error 2 "RandomOP" schedule input.json --algorithms Random,RandomOP
+expect_error 2 "--time-limit" schedule input.json --time-limit 10x
+run schedule input.json --time-limit 500ms -o limited.json
+[ "$rc" -eq 0 ] && is_json limited.json && ok || bad "--time-limit 500ms: exit code $rc: $(cat err.txt)"
+
 # Paths with Polish letters.
 cp input.json "wejście.json"
 run schedule "wejście.json" -o "wyjście.json"
@@ -233,7 +247,7 @@ run schedule input.json --params params.json --summary
 [ ! -s err.txt ] && ok || bad "--summary: wrote to stderr (not a terminal): $(cat err.txt)"
 # A header and one row per schedule (two rules selected), the document not printed.
 [ "$(wc -l <out.txt)" -eq 3 ] && ok || bad "--summary: expected 3 lines: $(cat out.txt)"
-head -1 out.txt | grep -qE '^ *# +schedule +Cmax +Tsum +U +notes +correct +partial$' && ok ||
+head -1 out.txt | grep -qE '^ *# +schedule +score +Cmax +Tsum +U +notes +correct +partial$' && ok ||
     bad "--summary: header: $(head -1 out.txt)"
 grep -qE '^ *1 +List ' out.txt && grep -qE '^ *2 +EDD ' out.txt && ok || bad "--summary: rows: $(cat out.txt)"
 # The columns line up: every row is as wide as the header, or narrower only by trailing blanks.
@@ -252,7 +266,7 @@ cycle="$(printf "$rel,$rel" 90 102 101 91 101 102)"
 sed "s/\"id\":11,\"fields\":{\"OwnsObject\":true,\"Items\":\[\]}/\"id\":11,\"fields\":{\"OwnsObject\":true,\"Items\":[$cycle]}/" input.json >cycle.json
 run schedule cycle.json --summary
 [ "$rc" -eq 3 ] && ok || bad "--summary of a rejected input: exit code $rc, expected 3: $(cat err.txt)"
-grep -qE '^ *1 +nie wygenerowany +- +- +- +6 +no +no$' out.txt && ok || bad "--summary of a rejected input: $(cat out.txt)"
+grep -qE '^ *1 +nie wygenerowany +- +- +- +- +6 +no +no$' out.txt && ok || bad "--summary of a rejected input: $(cat out.txt)"
 
 # ---------------------------------------------------------------- no schedule: exit code 3
 

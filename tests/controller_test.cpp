@@ -368,7 +368,10 @@ TEST_F(Controller, FailureInsidePipelineIsCaught) {
 
 // ---------------------------------------------------------------- time limit
 
-TEST_F(Controller, LimitOfOneMinuteStopsAtTheFirstCheckAfterTwoWholeMinutes) {
+// The limit holds once the time given has passed: a limit of one minute stops at the first
+// check at or after 1:00 (not after two whole minutes), and the timer looks at most every
+// tenth of a second.
+TEST_F(Controller, LimitOfOneMinuteStopsAtTheFirstCheckAfterOneMinute) {
     O_S& os = OS();
     os.MaxCzasTworzeniaRozwiazania = 1;
     os.GenerujHarmonogramy();  // the clock stands still: nothing fires during it
@@ -377,39 +380,41 @@ TEST_F(Controller, LimitOfOneMinuteStopsAtTheFirstCheckAfterTwoWholeMinutes) {
     // A generation that ends early leaves the stop timer running.
     EXPECT_TRUE(os.stopTimerEnabled);
 
-    clock_->now = Plus(T0, 60000);  // 1:00
-    os.ProcessMessages();
-    EXPECT_FALSE(os.Stop);
-    clock_->now = Plus(T0, 119999);  // 1:59.999: still one whole minute
+    clock_->now = Plus(T0, 59950);  // 0:59.950
     os.ProcessMessages();
     EXPECT_FALSE(os.Stop);
     EXPECT_FALSE(os.StopPrzedCzasem);
 
-    // 2:00.000 is reached, but the last check was less than a second ago: no check yet.
-    clock_->now = Plus(T0, 120000);
+    // 1:00.000 is reached, but the last check was less than a tenth of a second ago.
+    clock_->now = Plus(T0, 60000);
     os.ProcessMessages();
     EXPECT_FALSE(os.Stop);
 
-    // The next cooperative point a second after the last check stops.
-    clock_->now = Plus(T0, 120999);
+    // The next cooperative point a tenth after the last check stops.
+    clock_->now = Plus(T0, 60050);
     os.ProcessMessages();
     EXPECT_TRUE(os.Stop);
     EXPECT_TRUE(os.StopPrzedCzasem);
     EXPECT_FALSE(os.stopTimerEnabled);  // the timer switched itself off
 }
 
-TEST_F(Controller, LimitStopsExactlyAtTwoMinutesWhenACheckFallsThere) {
+// A limit in milliseconds (the CLI's --time-limit) takes the place of the minutes.
+TEST_F(Controller, LimitInMillisecondsStopsWhenItHasPassed) {
     O_S& os = OS();
-    os.MaxCzasTworzeniaRozwiazania = 1;
+    os.MaxCzasTworzeniaRozwiazania = 5;
+    os.LimitCzasuMs = 1500;
     os.GenerujHarmonogramy();
-    clock_->now = Plus(T0, 120000);
+    clock_->now = Plus(T0, 1400);
+    os.ProcessMessages();
+    EXPECT_FALSE(os.Stop);
+    clock_->now = Plus(T0, 1500);
     os.ProcessMessages();
     EXPECT_TRUE(os.Stop);
     EXPECT_TRUE(os.StopPrzedCzasem);
 }
 
-// A long engine loop that reaches a cooperative point every 250 ms.
-TEST_F(Controller, LimitInALongLoopChecksAtMostOnceASecond) {
+// A long engine loop that reaches a cooperative point every 25 ms.
+TEST_F(Controller, LimitInALongLoopChecksAtMostTenTimesASecond) {
     O_S& os = OS();
     os.MaxCzasTworzeniaRozwiazania = 1;
     os.GenerujHarmonogramy();
@@ -421,14 +426,14 @@ TEST_F(Controller, LimitInALongLoopChecksAtMostOnceASecond) {
     int reads = 0;
     clock_->onRead = [&reads] { ++reads; };
     int64_t stoppedAt = -1;
-    for (int64_t ms = 0; ms <= 180000; ms += 250) {
+    for (int64_t ms = 0; ms <= 90000; ms += 25) {
         clock_->now = Plus(T0, ms);
         reads = 0;
         os.ProcessMessages();
         if (reads > 1) {
             ++checks;
             if (lastCheck != 0) {
-                EXPECT_GE(DateTimeToMs(clock_->now) - DateTimeToMs(lastCheck), 1000);
+                EXPECT_GE(DateTimeToMs(clock_->now) - DateTimeToMs(lastCheck), 100);
             }
             lastCheck = clock_->now;
         }
@@ -437,10 +442,10 @@ TEST_F(Controller, LimitInALongLoopChecksAtMostOnceASecond) {
             break;
         }
     }
-    EXPECT_GE(stoppedAt, 120000);
-    EXPECT_LT(stoppedAt, 121000);
-    EXPECT_LE(checks, 121);
-    EXPECT_GE(checks, 100);
+    EXPECT_GE(stoppedAt, 60000);
+    EXPECT_LT(stoppedAt, 60100);
+    EXPECT_LE(checks, 601);
+    EXPECT_GE(checks, 500);
     EXPECT_TRUE(os.StopPrzedCzasem);
 }
 
@@ -474,10 +479,10 @@ TEST_F(Controller, NextGenerationStartsNormallyAfterAStop) {
     EXPECT_EQ(LogTexts().size(), 14u);
 
     // The new limit is measured from the new start.
-    clock_->now = Plus(T0, 6 * 60000 + 59999);
+    clock_->now = Plus(T0, 6 * 60000 - 1);
     os.ProcessMessages();
     EXPECT_FALSE(os.Stop);
-    clock_->now = Plus(T0, 7 * 60000 + 999);  // a second after the last check
+    clock_->now = Plus(T0, 6 * 60000 + 100);  // a tenth after the last check
     os.ProcessMessages();
     EXPECT_TRUE(os.Stop);
 }
@@ -505,14 +510,14 @@ TEST_F(Controller, LimitOfZeroOrLessDisablesTheStop) {
     }
 }
 
-TEST_F(Controller, LargerLimitsCountWholeMinutes) {
+TEST_F(Controller, LargerLimitsHoldToTheMillisecond) {
     O_S& os = OS();
     os.MaxCzasTworzeniaRozwiazania = 10;
     os.GenerujHarmonogramy();
-    clock_->now = Plus(T0, 10 * 60000 + 59999);
+    clock_->now = Plus(T0, 10 * 60000 - 1);
     os.ProcessMessages();
     EXPECT_FALSE(os.Stop);
-    clock_->now = Plus(T0, 11 * 60000 + 999);
+    clock_->now = Plus(T0, 10 * 60000 + 100);
     os.ProcessMessages();
     EXPECT_TRUE(os.Stop);
 }
