@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <numeric>
 #include <thread>
 #include <unordered_set>
@@ -462,21 +463,59 @@ bool A_12::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::uni
     ListaRankingowa ranking(static_cast<size_t>(k.RozmiarListyH), k.UstawieniaINI.RandomUsunIdentyczneRozwiazania,
                             hist->PoZachowaniu);
     const uint64_t ziarno = WylosujZiarno();
-    for (int64_t iteracja = 1; !k.Stop(); ++iteracja) {
+    // The iterations run in waves of as many as the generation may run at once, each on a
+    // thread and a copy of its own, and are ranked in their order: an iteration's schedule
+    // depends only on its number, so the result is the same for any thread count (unless a
+    // stop cuts a wave short).
+    const int32_t ustawione = k.UstawieniaINI.LiczbaWatkow;
+    size_t watki = ustawione > 0 ? static_cast<size_t>(ustawione) : std::thread::hardware_concurrency();
+    if (watki == 0) watki = 1;
+    int64_t zrobione = 0;
+    while (!k.Stop()) {
         k.PunktKontrolny();
         if (k.Stop()) break;
-        std::unique_ptr<THarm_RS> kopia = hist->UtworzHarmonogramRS(wh.get());
-        {
-            StrumienLosowy strumien(ZiarnoPochodne(ziarno, static_cast<uint64_t>(iteracja)));
-            SortowanieLosoweHZlecen(*kopia);
-            kopia->HPolaNieUstawione(k.Teraz);
-            THarm_RS::BudowaHarmonogramu(*kopia, true);
+        size_t n = watki;
+        if (limit > 0) n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), limit - zrobione));
+        std::vector<std::unique_ptr<THarm_RS>> kopie(n);
+        std::vector<std::exception_ptr> bledy(n);
+        for (auto& kopia : kopie) kopia = hist->UtworzHarmonogramRS(wh.get());
+        auto buduj = [&](size_t i) noexcept {
+            try {
+                StrumienLosowy strumien(ZiarnoPochodne(ziarno, static_cast<uint64_t>(zrobione) + i + 1));
+                THarm_RS& h = *kopie[i];
+                SortowanieLosoweHZlecen(h);
+                h.HPolaNieUstawione(k.Teraz);
+                THarm_RS::BudowaHarmonogramu(h, true);
+                // A build that was stopped or left partial is dropped.
+                if (!k.Stop() && !h.CzesciowoUlozony) WspolnaProcedura(h);
+                else kopie[i].reset();
+            } catch (...) {
+                bledy[i] = std::current_exception();
+            }
+        };
+        std::vector<std::thread> pomocnicze;
+        size_t i0 = 1;
+        for (; i0 < n; ++i0) {
+            try {
+                pomocnicze.emplace_back(buduj, i0);
+            } catch (...) {
+                break;  // no more threads: the rest of the wave runs here
+            }
         }
-        if (!k.Stop() && !kopia->CzesciowoUlozony) {
-            WspolnaProcedura(*kopia);
-            ranking.Dodaj(std::move(kopia));
+        buduj(0);
+        for (size_t i = i0; i < n; ++i) buduj(i);
+        for (auto& t : pomocnicze) t.join();
+        for (size_t i = 0; i < n; ++i) {
+            if (bledy[i]) {
+                // The fault ends the algorithm as it would one after the other; what was
+                // ranked stays.
+                for (auto& h : ranking.Oddaj()) tl.push_back(std::move(h));
+                std::rethrow_exception(bledy[i]);
+            }
+            if (kopie[i]) ranking.Dodaj(std::move(kopie[i]));
         }
-        if (limit > 0 && iteracja >= limit) break;
+        zrobione += static_cast<int64_t>(n);
+        if (limit > 0 && zrobione >= limit) break;
     }
     for (auto& h : ranking.Oddaj()) tl.push_back(std::move(h));
     return true;
