@@ -293,9 +293,11 @@ void O_S::QMX_Harmonogramowanie() {
         krok("Przerwy syst", [this] { SystemProdukcyjny().TworzenieListyPrzerw(this); });
         // The context of this generation: what every schedule it builds reads.
         Historia().Kontekst = KontekstBiblioteki();
+        Historia().Postep = &Bufor();
         krok("Przyg. algorytmów",
              [this] { BazaAlgorytmow().TworzenieListyAlgorytmow(UstawieniaINI, UstawieniaINI_MZ); });
         krok("Rozpoczęcie harmonogramowania", [] { BazaAlgorytmow().HarmonogramowanieZCreate(); });
+        Historia().Postep = nullptr;
 
         CoJestTerazWykonywane = "Zakończenie harmonogramowania";
         ProcessMessages();
@@ -303,6 +305,7 @@ void O_S::QMX_Harmonogramowanie() {
         // The file interface writes its output file here; with no user to pick a file in
         // library mode, nothing is written.
     } catch (...) {
+        Historia().Postep = nullptr;
         Stop = false;
         GeneratorEnd();
     }

@@ -12,6 +12,7 @@
 #include "engine/resources.h"
 #include "engine/schedule.h"
 #include "knowledge/criteria.h"
+#include "knowledge/events.h"
 #include "knowledge/history.h"
 #include "knowledge/indicators.h"
 #include "model/calendars.h"
@@ -512,7 +513,12 @@ bool A_12::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::uni
                 for (auto& h : ranking.Oddaj()) tl.push_back(std::move(h));
                 std::rethrow_exception(bledy[i]);
             }
-            if (kopie[i]) ranking.Dodaj(std::move(kopie[i]));
+            if (kopie[i]) {
+                if (hist->Postep)
+                    hist->Postep->DodajPunkt(static_cast<long double>(zrobione + static_cast<int64_t>(i) + 1),
+                                             kopie[i]->OcenaPorownawcza);
+                ranking.Dodaj(std::move(kopie[i]));
+            }
         }
         zrobione += static_cast<int64_t>(n);
         if (limit > 0 && zrobione >= limit) break;

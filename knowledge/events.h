@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <mutex>
 #include <vector>
 
 #include "model/disturbance.h"
@@ -38,12 +39,18 @@ struct BUFOR_Punkt {
     double y = 0;
 };
 
+// The progress of the searches: one point (iteration, score) per schedule a randomised
+// algorithm scored, and the points that were a new best (ListaMax) or worst (ListaMin).
+// Algorithms running at once add their points under the buffer's lock.
 class BUFOR {
    public:
     double max = 0, min = 0;
     std::vector<BUFOR_Punkt> Lista, ListaMax, ListaMin;
     void DodajPunkt(long double x1, double y1);
     void Czyszczenie();
+
+   private:
+    std::mutex blokada_;
 };
 
 }  // namespace zorv

@@ -14,6 +14,7 @@ struct KontekstPlanowania;
 class THistoriaRS;
 
 class THarm_RS;
+class BUFOR;
 
 // The context of the history's running generation, or, without one, the context a
 // schedule without its own reads.
@@ -45,6 +46,8 @@ class THistoriaRS {
     // path sets it to keep of each schedule only what it writes (THarm_RS::ZachowajTylko),
     // so that a generation holds its schedules in a compact form. Nothing by default.
     std::function<void(THarm_RS&)> PoZachowaniu;
+    // Where the randomised algorithms record their progress (iteration, score); none: nowhere.
+    BUFOR* Postep = nullptr;
 
     // Forgets the chosen schedule, clears the working list and frees the schedules of
     // the random list, the history of changes and BLH, each from the last.

@@ -21,6 +21,7 @@
 #include "exchange/json_form.h"
 #include "control/output.h"
 #include "exchange/records.h"
+#include "knowledge/events.h"
 #include "knowledge/history.h"
 #include "knowledge_test_model.h"
 #include "model/calendars.h"
@@ -758,6 +759,13 @@ TEST_F(OutputEndToEnd, SeededRandomRunReplaysOnAnyThreadCount) {
     }
     SetStartSeed(std::nullopt);
     SetThreadCount(std::nullopt);
+    // The progress buffer has a point per scored iteration, in iteration order, and its best
+    // points rise.
+    const BUFOR& postep = Bufor();
+    ASSERT_EQ(postep.Lista.size(), 6u);
+    for (size_t i = 0; i < postep.Lista.size(); ++i) EXPECT_EQ(postep.Lista[i].x, static_cast<long double>(i + 1));
+    for (size_t i = 1; i < postep.ListaMax.size(); ++i) EXPECT_GE(postep.ListaMax[i].y, postep.ListaMax[i - 1].y);
+    EXPECT_FALSE(postep.ListaMax.empty());
     EXPECT_TRUE(dokumenty[0] == dokumenty[1]);
     EXPECT_FALSE(dokumenty[0] == dokumenty[2]);
     auto we = json::CzytajDaneWejsciowe(PlikDanych("plant25_s11.json"));
