@@ -377,18 +377,16 @@ int Schedule(const ScheduleOptions& o) {
         nazwy = wszystkie ? zorv::NazwyAlgorytmow() : o.algorithms;
         // "all" takes the random algorithm in its order-level form.
         if (wszystkie) nazwy.erase(std::find(nazwy.begin(), nazwy.end(), std::string("RandomOP")));
-        const auto& znane = zorv::NazwyAlgorytmow();
-        for (const auto& n : nazwy)
-            if (std::find(znane.begin(), znane.end(), n) == znane.end()) {
-                std::string lista;
-                for (const auto& k : znane) lista += (lista.empty() ? "" : ", ") + k;
-                std::cerr << "zorv: --algorithms: unknown algorithm \"" << OneLine(n) << "\" (known: all, " << lista
-                          << ")\n";
-                return kUsage;
-            }
-        if (std::find(nazwy.begin(), nazwy.end(), "Random") != nazwy.end() &&
-            std::find(nazwy.begin(), nazwy.end(), "RandomOP") != nazwy.end()) {
+        const std::string zla = zorv::BladNazwAlgorytmow(nazwy);
+        if (zla == "Random+RandomOP") {
             std::cerr << "zorv: --algorithms: Random and RandomOP are two forms of one algorithm; name one of them\n";
+            return kUsage;
+        }
+        if (!zla.empty()) {
+            std::string lista;
+            for (const auto& k : zorv::NazwyAlgorytmow()) lista += (lista.empty() ? "" : ", ") + k;
+            std::cerr << "zorv: --algorithms: unknown algorithm \"" << OneLine(zla) << "\" (known: all, " << lista
+                      << ")\n";
             return kUsage;
         }
     }

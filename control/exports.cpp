@@ -233,13 +233,19 @@ const std::vector<std::string>& NazwyAlgorytmow() {
     return nazwy;
 }
 
+std::string BladNazwAlgorytmow(const std::vector<std::string>& nazwy) {
+    const auto& znane = NazwyAlgorytmow();
+    for (const auto& n : nazwy)
+        if (std::find(znane.begin(), znane.end(), n) == znane.end()) return n;
+    auto jest = [&](const char* n) { return std::find(nazwy.begin(), nazwy.end(), n) != nazwy.end(); };
+    if (jest("Random") && jest("RandomOP")) return "Random+RandomOP";
+    return {};
+}
+
 std::string WybierzAlgorytmy(const std::vector<std::string>& nazwy) noexcept {
     try {
-        const auto& znane = NazwyAlgorytmow();
-        for (const auto& n : nazwy)
-            if (std::find(znane.begin(), znane.end(), n) == znane.end()) return n;
+        if (std::string blad = BladNazwAlgorytmow(nazwy); !blad.empty()) return blad;
         auto jest = [&](const char* n) { return std::find(nazwy.begin(), nazwy.end(), n) != nazwy.end(); };
-        if (jest("Random") && jest("RandomOP")) return "Random+RandomOP";
         Lock lock(g_lock);
         if (!Ready()) return {};
         Ustawienia_INI& u = OS().UstawieniaINI;

@@ -36,6 +36,10 @@ bool GenerujSprawdzone(const std::function<bool(std::string_view)>& ujscie, std:
 std::string WybierzAlgorytmy(const std::vector<std::string>& nazwy) noexcept;
 // The names WybierzAlgorytmy knows, in its order.
 const std::vector<std::string>& NazwyAlgorytmow();
+// What WybierzAlgorytmy would refuse in `nazwy`: the first unknown name, or "Random+RandomOP";
+// an empty text when it would take them. Changes nothing (a caller may check before it reads
+// its documents).
+std::string BladNazwAlgorytmow(const std::vector<std::string>& nazwy);
 // Iterations of the randomised algorithms (0: until the time limit, or the default count).
 void LiczbaIteracji(int32_t n) noexcept;
 // A time limit of the generation in milliseconds, finer than MaksymalnyCzasGenerowania

@@ -87,6 +87,17 @@ class PlacementTest : public ::testing::Test {
         return op->ListaKompetencji.back().get();
     }
 
+    // A preemptive operation of t on workstation ws that needs one worker of a group of its
+    // own; returns that worker.
+    TPracownik* PrzerywalnaZPracownikiem(TStanowisko* ws, int32_t t) {
+        TGrupaKompetencji* g = Grupa();
+        TPracownik* p = Pracownik(g);
+        TOperacjaTech* op = Operacja({{ws, t}});
+        op->Preemption = true;
+        Wymaganie(op, g);
+        return p;
+    }
+
     // One order with one process holding one operation per entry of `ops`.
     std::vector<TOperacjaTech*> Zlecenie(const std::vector<std::vector<WariantDef>>& ops) {
         auto pt = std::make_unique<TProcesTech>();
@@ -565,11 +576,7 @@ class PlacementLateMeeting : public PlacementTest, public ::testing::WithParamIn
 TEST_P(PlacementLateMeeting, WorkstationAndWorkerStillGetAllTheWork) {
     const SpotkanieZasobow& c = GetParam();
     TStanowisko* ws = Stanowisko();
-    TGrupaKompetencji* g = Grupa();
-    TPracownik* p = Pracownik(g);
-    TOperacjaTech* op = Operacja({{ws, 20}});
-    op->Preemption = true;
-    Wymaganie(op, g);
+    TPracownik* p = PrzerywalnaZPracownikiem(ws, 20);
     Harmonogram();
     for (int32_t t = 0; t < 2000; t += 10) {
         Zajmij(HS(ws), t + 5, t + 10);
@@ -865,11 +872,7 @@ INSTANTIATE_TEST_SUITE_P(
 // workstation does not, so the box is split again rather than counted complete.
 TEST_F(PlacementTest, SlowWorkstationGetsAllItsWorkWhenItsWorkerIsDone) {
     TStanowisko* ws = Stanowisko(1, KalendarzStaly(50));
-    TGrupaKompetencji* g = Grupa();
-    TPracownik* p = Pracownik(g);
-    TOperacjaTech* op = Operacja({{ws, 20}});
-    op->Preemption = true;
-    Wymaganie(op, g);
+    TPracownik* p = PrzerywalnaZPracownikiem(ws, 20);
     Harmonogram();
     Zajmij(HS(ws), 10, 15);
     Zajmij(HS(ws), 25, 100);
