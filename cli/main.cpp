@@ -338,6 +338,10 @@ struct ScheduleOptions {
 // Wall-clock seconds of the stages of one `zorv schedule` run (--timings).
 class Etapy {
    public:
+    // Milliseconds since the run began.
+    int64_t OdStartuMs() const {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_).count();
+    }
     void Koniec(const char* nazwa) {
         const auto teraz = std::chrono::steady_clock::now();
         wpisy_.emplace_back(nazwa, std::chrono::duration<double>(teraz - od_).count());
@@ -359,7 +363,8 @@ class Etapy {
         std::snprintf(b, sizeof b, "%.3fs", t);
         return b;
     }
-    std::chrono::steady_clock::time_point od_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point od_ = start_;
     std::vector<std::pair<std::string, double>> wpisy_;
 };
 
@@ -423,7 +428,14 @@ int Schedule(const ScheduleOptions& o) {
     MaksymalnyCzasGenerowania(o.minutes);
     if (!nazwy.empty()) zorv::WybierzAlgorytmy(nazwy);
     if (o.iterations) zorv::LiczbaIteracji(*o.iterations);
-    if (!o.timeLimit.empty()) zorv::LimitCzasuMs(*Duration(o.timeLimit));
+    // A time limit bounds the whole run, not the generation alone: the generation gets what
+    // is left after reading, less as much again for writing the output (writing a plant's
+    // schedules takes about as long as reading the plant).
+    const int64_t limitMs = !o.timeLimit.empty() ? *Duration(o.timeLimit) : (o.minutes > 0 ? int64_t(o.minutes) * 60000 : 0);
+    if (limitMs > 0) {
+        const int64_t uplynelo = etapy.OdStartuMs();
+        zorv::LimitCzasuMs(std::max<int64_t>(1, limitMs - 2 * uplynelo));
+    }
     etapy.Koniec("intake");
     // The document goes to the file (or stdout) in pieces as the library writes it, so a
     // large one is never held whole; the file is opened when the first piece arrives,

@@ -1,5 +1,6 @@
 #include "control/controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "control/globals.h"
@@ -100,6 +101,14 @@ void O_S::LogSetDTNow() {
 // ---------------------------------------------------------------- stop timer
 
 void O_S::PunktKontrolny() { ProcessMessages(); }
+
+int64_t O_S::PozostalyCzasMs() const {
+    std::lock_guard<std::recursive_mutex> lock(obsluga_);
+    const int64_t limit = LimitCzasuWMs();
+    if (!stopTimerEnabled || limit <= 0) return Stop && StopPrzedCzasem ? 0 : -1;
+    const int64_t uplynelo = DateTimeToMs(Clock()) - DateTimeToMs(CzasRozpoczeciaObliczen);
+    return std::max<int64_t>(0, limit - uplynelo);
+}
 
 void O_S::Postep(const std::string& co) {
     std::lock_guard<std::recursive_mutex> lock(obsluga_);

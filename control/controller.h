@@ -90,6 +90,7 @@ struct O_S : UstawieniaZPliku, PodstawaCzasu, ObslugaObliczen {
     void Zatrzymaj() override { Stop = true; }
     bool PrzekroczonoCzas() const override { return StopPrzedCzasem; }
     void PunktKontrolny() override;
+    int64_t PozostalyCzasMs() const override;
     void Postep(const std::string& co) override;
     void PostepSzczegoly(const std::string& co) override;
     bool LogWlaczony() const override { return Log_Rejestracja; }

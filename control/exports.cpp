@@ -272,7 +272,10 @@ std::string WybierzAlgorytmy(const std::vector<std::string>& nazwy) noexcept {
 
 void LiczbaIteracji(int32_t n) noexcept {
     Lock lock(g_lock);
-    if (Ready()) OS().UstawieniaINI.RandomLiczbaIteracji = std::max(0, n);
+    if (Ready()) {
+        OS().UstawieniaINI.RandomLiczbaIteracji = std::max(0, n);
+        OS().UstawieniaINI_MZ.LiczbaIteracji = std::max(0, n);
+    }
 }
 
 void LimitCzasuMs(int64_t ms) noexcept {

@@ -40,7 +40,8 @@ const std::vector<std::string>& NazwyAlgorytmow();
 // an empty text when it would take them. Changes nothing (a caller may check before it reads
 // its documents).
 std::string BladNazwAlgorytmow(const std::vector<std::string>& nazwy);
-// Iterations of the randomised algorithms (0: until the time limit, or the default count).
+// Iterations of the searching algorithms (Random, RandomOP, Mrowkowy and MZ; 0: until the
+// time limit, or the default count).
 void LiczbaIteracji(int32_t n) noexcept;
 // A time limit of the generation in milliseconds, finer than MaksymalnyCzasGenerowania
 // (0: back to the minutes).

@@ -41,9 +41,6 @@ namespace {
 // Backward placements again of one box whose successor would start before its release.
 constexpr int kPonowneUstawienia = 4;
 
-// A pinned box: its order operation allows exactly one start.
-bool Przypieta(const THPole* p) { return p->wOperacjiZ && p->wOperacjiZ->DStMin == p->wOperacjiZ->DataStartMax; }
-
 TZlecenieProd* ZlecenieP(const THPole* p) {
     return (p && p->wHProcesu && p->wHProcesu->wHZlecenia) ? p->wHProcesu->wHZlecenia->wZleceniaP : nullptr;
 }
@@ -792,6 +789,15 @@ void THarm_RS::ReHarmonogramowanieHZlecenia2(THZlecenie* whz, bool ZmianaWariant
     if (whz->Ustawione() && zp->Status == 'p') CzesciowoUlozony = true;
 }
 
+void THarm_RS::WstawHZlecenie(THZlecenie* whz, bool ZmianaWariantu) {
+    // An order whose critical box cannot be found is inserted as any other: it is not
+    // left out.
+    if (whz->wZleceniaP && whz->wZleceniaP->wOperacjiZ_Krytycznej && !Kontekst().Stop() && !whz->Zakonczone() &&
+        ReHarmonogramowanieHZlecenia_Dwustronne_BWD_FWD(whz, ZmianaWariantu))
+        return;
+    ReHarmonogramowanieHZlecenia2(whz, ZmianaWariantu);
+}
+
 // ------------------------------------------------------------------ the pass
 
 void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
@@ -803,23 +809,18 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
         for (auto& z : ListaHZlecen) z->PolaczHPolaOperacjiTech();
         BudujListyZajetosciZasobow_i_Grup();
 
-        if (operacyjny) {
-            // Operation-level insertion is not available yet: nothing is placed, and
-            // the schedule says so.
-            Uwagi += "<br>Algorytm " + NazwaAlgorytmu + " nie jest jeszcze dostępny.";
-        }
-
         // Pinned operations first, every order taken forwards.
         if (!os.Stop()) {
             PlanowanieOperacjiPrzypietych = true;
             PlanowanieOperacjiZablokowanych = false;
             Kontekst().LogCzas("************ Operacje Przypiete");
+            if (operacyjny) WstawianieOperacjiFazy(ZmianaWariantu);
             for (size_t i = 0; i < ListaHZlecen.size() && !operacyjny; ++i) {
                 if (os.Stop()) break;
                 THZlecenie* z = ListaHZlecen[i].get();
                 if (z->wZleceniaP) {
                     ZlecenieWPrzod wPrzod(zlecenieWPrzod_, z->wZleceniaP);
-                    ReHarmonogramowanieHZlecenia2(z, ZmianaWariantu);
+                    WstawHZlecenie(z, ZmianaWariantu);
                     Kontekst().LogCzas("Przyp. Zlecenie: " + z->wZleceniaP->Id);
                 }
                 os.PunktKontrolny();
@@ -831,6 +832,7 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
             PlanowanieOperacjiPrzypietych = false;
             PlanowanieOperacjiZablokowanych = true;
             Kontekst().LogCzas("************ zlecenia zablokowane");
+            if (operacyjny) WstawianieOperacjiFazy(ZmianaWariantu);
             for (size_t i = 0; i < ListaHZlecen.size() && !operacyjny; ++i) {
                 if (os.Stop()) break;
                 THZlecenie* z = ListaHZlecen[i].get();
@@ -838,7 +840,7 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
                     ++zablokowane;
                     os.Postep(fmt::format("planowanie obiektów zablokowanych: ({}/{})", zablokowane, ListaHZlecen.size()) +
                         (z->wZleceniaP ? z->wZleceniaP->Opis() : std::string()));
-                    ReHarmonogramowanieHZlecenia2(z, ZmianaWariantu);
+                    WstawHZlecenie(z, ZmianaWariantu);
                 }
                 os.PunktKontrolny();
             }
@@ -849,14 +851,15 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
             Kontekst().LogCzas("************ Pozostałe operacje");
             PlanowanieOperacjiPrzypietych = false;
             PlanowanieOperacjiZablokowanych = false;
-            size_t i = 0;
-            for (; i < ListaHZlecen.size() && !operacyjny; ++i) {
+            if (operacyjny) WstawianieOperacjiFazy(ZmianaWariantu);
+            size_t i = operacyjny ? ListaHZlecen.size() : 0;
+            for (; i < ListaHZlecen.size(); ++i) {
                 if (os.Stop()) break;
                 THZlecenie* z = ListaHZlecen[i].get();
                 if (!z->Blokada) {
                     os.Postep(fmt::format("planowanie operacji zlecenia: ({}/{}), Zlecenie: ", i + 1, ListaHZlecen.size()) +
                         (z->wZleceniaP ? z->wZleceniaP->Opis() : std::string()));
-                    ReHarmonogramowanieHZlecenia2(z, ZmianaWariantu);
+                    WstawHZlecenie(z, ZmianaWariantu);
                     Kontekst().LogCzas("Poz. Zlecenie:" + (z->wZleceniaP ? z->wZleceniaP->Id : std::string()));
                 }
                 os.PunktKontrolny();

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,9 +76,27 @@ class THarm_RS : public TBazowa {
     std::vector<TWariantOperacji*> ListaWybranychWariantow;
     std::vector<TKompetencja*> ListaWybranychKompetencji;
     std::unique_ptr<TMapaTerminow> MapaTerminow;
-    // Set by a rule that orders operations instead of orders: the build pass does not
-    // offer that insertion yet and only notes it.
+    // Set by an algorithm that inserts operation by operation: the build pass then runs
+    // the operation-level insertion (WstawianieOperacjiFazy) in each phase instead of
+    // inserting order by order, with the options below.
     bool WstawianieOperacjami = false;
+    struct OpcjeWstawianiaOperacji {
+        // Forward insertions may choose another variant (alternative resources).
+        bool zmianaWariantuWPrzod = true;
+        // The next ready box is drawn by roulette over Feromony (by indeksGlobalny) in
+        // list order, instead of taken first by its keys; each choice is written to
+        // SekwencjaOperacji.
+        bool ruletka = false;
+        // After the lists, the second backward pass with pushing (when Force_backward is on).
+        bool drugiPrzebieg = false;
+    } OpcjeOperacji;
+    // Keys a ready list ranks its boxes by (forwards the start, backwards the end, and a
+    // second key for ties); empty: the start or the end alone. Forwards the smallest first
+    // key goes first, backwards the largest; ties by the second key ascending, then by
+    // arrival in the list.
+    std::function<void(const THPole& b, bool wPrzod, int64_t& k1, int64_t& k2)> KluczeOperacji;
+    // Weights of the roulette, by the boxes' indeksGlobalny (missing ones weigh 1).
+    const std::vector<double>* Feromony = nullptr;
     float OcenaPorownawcza = 0, OcenaZagregowana = 0;
     std::vector<float> OcenaCzastkowa, OcenaCzastkowaWazona;
     std::vector<int32_t> SekwencjaOperacji;
@@ -304,6 +323,9 @@ class THarm_RS : public TBazowa {
     // Inserts one order (backwards with fallback to forwards, then the second
     // backward pass when it is switched on).
     void ReHarmonogramowanieHZlecenia2(THZlecenie* whz, bool ZmianaWariantu);
+    // Inserts one order in the build pass: two-sided when its production order names a
+    // critical operation, otherwise ReHarmonogramowanieHZlecenia2.
+    void WstawHZlecenie(THZlecenie* whz, bool ZmianaWariantu);
     bool WstawHZlecenieForward(THZlecenie* whz, bool ZmianaWariantu);
     // True when the backward walk placed every box it reached.
     bool WstawHZlecenieBackward(THZlecenie* whz, int32_t DataBackward, bool ZmianaWariantu);
@@ -333,6 +355,24 @@ class THarm_RS : public TBazowa {
     int32_t UstalMaxTZak(THPole* whpo, bool test);
     // Second backward pass: pushes the order's boxes towards their successors.
     bool PrzesunHPolaNaBackward_WgCzasowZak(THZlecenie* whz);
+
+    // ---- operation-level insertion (engine/operation_insertion.cpp) ----
+    // Inserts every order taking part in the running phase operation by operation, from
+    // ready lists: a backward list (orders with the "Backward" strategy, from the main
+    // process's last box towards the predecessors; an order whose backward insertion fails
+    // is taken off again and goes to the forward list whole) and then a forward list (the
+    // other orders, from the first boxes of their processes). A box becomes ready when
+    // every process before it (forwards) or after it (backwards) that takes part in the
+    // phase has been walked, so precedence holds for every box and no box is offered twice.
+    // With OpcjeOperacji.drugiPrzebieg, orders taken forwards get the second backward pass.
+    // A data error ends the insertion silently.
+    void WstawianieOperacjiFazy(bool ZmianaWariantu);
+    // Two-sided insertion of an order with a critical operation: the critical box forwards,
+    // then its predecessors backwards towards it, its successors forwards after it, and its
+    // predecessors backwards once more; whatever the lists did not reach (branches off the
+    // critical box's path, boxes whose backward insertion failed) is inserted forwards
+    // afterwards. False when the order has no critical box (nothing is done then).
+    bool ReHarmonogramowanieHZlecenia_Dwustronne_BWD_FWD(THZlecenie* whz, bool ZmianaWariantu);
     // Unplaces what may be unplaced, from a moment on, in every order.
     void HPolaNieUstawione(int32_t OdChwili);
     // Takes one box off every workstation and worker.

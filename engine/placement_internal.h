@@ -26,6 +26,9 @@ inline const TOperacjaTech* OpTech(const THPole* whpo) {
     return (whpo && whpo->wOperacjiZ) ? whpo->wOperacjiZ->wOperacjiTech : nullptr;
 }
 
+// A pinned box: its order operation allows exactly one start.
+inline bool Przypieta(const THPole* p) { return p->wOperacjiZ && p->wOperacjiZ->DStMin == p->wOperacjiZ->DataStartMax; }
+
 inline bool Podzielna(const TOperacjaTech* op) { return op && (op->Preemption || op->Resumability); }
 
 // Setup of the box's variant counted by scheduling (0 without setup times).

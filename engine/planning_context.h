@@ -53,9 +53,14 @@ struct KontekstPlanowania {
     ObslugaObliczen* Obsluga = nullptr;
 
     // Shorthands over Obsluga (a context without one never stops and keeps no log).
-    bool Stop() const { return Obsluga && Obsluga->Zatrzymano(); }
+    // Stop also holds once the running algorithm's share of the time has passed.
+    bool Stop() const {
+        const CzasAlgorytmu* c = CzasAlgorytmu::Biezacy();
+        return (Obsluga && Obsluga->Zatrzymano()) || (c && c->Minal());
+    }
     void PunktKontrolny() const {
         if (Obsluga) Obsluga->PunktKontrolny();
+        if (CzasAlgorytmu* c = CzasAlgorytmu::Biezacy()) c->Sprawdz();
     }
     bool LogWlaczony() const { return Obsluga && Obsluga->LogWlaczony(); }
     void LogTekst(const std::string& s) const {
@@ -70,7 +75,10 @@ struct KontekstPlanowania {
     void Zatrzymaj() const {
         if (Obsluga) Obsluga->Zatrzymaj();
     }
-    bool PrzekroczonoCzas() const { return Obsluga && Obsluga->PrzekroczonoCzas(); }
+    bool PrzekroczonoCzas() const {
+        const CzasAlgorytmu* c = CzasAlgorytmu::Biezacy();
+        return (Obsluga && Obsluga->PrzekroczonoCzas()) || (c && c->Minal());
+    }
     void Postep(const std::string& co) const {
         if (Obsluga) Obsluga->Postep(co);
     }

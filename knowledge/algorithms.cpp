@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <exception>
 #include <numeric>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/harm.h"
@@ -185,8 +187,7 @@ void TAlgorytm::WspolnaProcedura(THarm_RS& wh) const {
     for (auto& p : wh.ListaHPracownikow) porzadkuj(*p);
     if (kryteria_) wh.OcenaPorownawcza = kryteria_->OcenianieJednegoHarmonogramu(wh);
     wh.SetMD5();
-    const std::string klasa = NazwaKlasy();
-    if (auto* lista = ListaRobocza(); lista && klasa != "A_12" && klasa != "A_OP") lista->push_back(&wh);
+    if (auto* lista = ListaRobocza(); lista && !dynamic_cast<const TAlgorytmPoszukujacy*>(this)) lista->push_back(&wh);
     wh.ObowiazujeDo = Wskazniki(kryteria_).Cmax(wh.ListaHZlecen, false, true);
     // Kept for the output and the ranking only: the working lists of the build go.
     wh.ZwolnijStrukturyRobocze();
@@ -252,6 +253,21 @@ bool TAlgorytmRegulowy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::ve
     ProceduryInicjujace(*wh);
     Sortowanie(*wh);
     wh->WstawianieOperacjami = WstawiaOperacje();
+    if (wh->WstawianieOperacjami) {
+        wh->OpcjeOperacji = THarm_RS::OpcjeWstawianiaOperacji{};
+        wh->OpcjeOperacji.drugiPrzebieg = true;
+        // The keys of PorownanieOperacji, with the program's order positions read once.
+        auto pozycje = std::make_shared<std::unordered_map<const TZlecenieProd*, int32_t>>();
+        if (const TProgramProdukcji* program = wh->Kontekst().Program)
+            for (size_t i = 0; i < program->ListaZlecenP.size(); ++i)
+                pozycje->emplace(program->ListaZlecenP[i].get(), static_cast<int32_t>(i));
+        wh->KluczeOperacji = [pozycje](const THPole& b, bool wPrzod, int64_t& k1, int64_t& k2) {
+            k1 = wPrzod ? b.ustalonyTRozp : b.tZak;
+            const THZlecenie* z = b.wHProcesu ? b.wHProcesu->wHZlecenia : nullptr;
+            auto it = z ? pozycje->find(z->wZleceniaP) : pozycje->end();
+            k2 = it != pozycje->end() ? it->second : -1;
+        };
+    }
     THarm_RS::BudowaHarmonogramu(*wh, true);
     WspolnaProcedura(*wh);
     tl.push_back(std::move(wh));
@@ -359,19 +375,9 @@ PorownanieProcesow A_10::KomparatorProcesow() const { return &KompPalmer; }
 double A_10::KluczZlecenia(const THZlecenie& z) const { return IndeksPalmera(z.wHProcesuGlownego); }
 bool A_10::Malejaco() const { return false; }
 
-// ------------------------------------------------------------------ not yet available
+// ------------------------------------------------------------------ searching algorithms
 
-bool TAlgorytmNiedostepny::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
-                                             std::vector<std::unique_ptr<THarm_RS>>& tl) {
-    if (!wh) return false;
-    ProceduryInicjujace(*wh);
-    wh->Uwagi += "<br>Algorytm " + Name + " nie jest jeszcze dostępny.";
-    WspolnaProcedura(*wh);
-    tl.push_back(std::move(wh));
-    return true;
-}
-
-A_12::A_12() : TAlgorytm(12, "A12", "Random", "algorytm pseudolosowy") {}
+A_12::A_12() : TAlgorytmPoszukujacy(12, "A12", "Random", "algorytm pseudolosowy") {}
 
 namespace {
 // Moves the element at i to position j (the ones between shift by one), as a list's Move.
@@ -436,8 +442,7 @@ class ListaRankingowa {
 };
 }  // namespace
 
-void A_12::SortowanieLosoweHZlecen(THarm_RS& wh) {
-    PrzetasujPrzesunieciami(wh.ListaHZlecen);
+void TAlgorytmPoszukujacy::PrzetasujPoprzednikow(THarm_RS& wh) {
     std::unordered_set<const THProces*> odwiedzone;
     std::vector<THProces*> stos;
     for (auto& z : wh.ListaHZlecen) {
@@ -454,24 +459,53 @@ void A_12::SortowanieLosoweHZlecen(THarm_RS& wh) {
     }
 }
 
-bool A_12::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl) {
+void A_12::SortowanieLosoweHZlecen(THarm_RS& wh) {
+    PrzetasujPrzesunieciami(wh.ListaHZlecen);
+    PrzetasujPoprzednikow(wh);
+}
+
+int64_t TAlgorytmPoszukujacy::LiczbaIteracji(const KontekstPlanowania& k) const {
+    return k.UstawieniaINI.RandomLiczbaIteracji;
+}
+
+bool TAlgorytmPoszukujacy::UsuwaIdentyczne(const KontekstPlanowania& k) const {
+    return k.UstawieniaINI.RandomUsunIdentyczneRozwiazania;
+}
+
+bool TAlgorytmPoszukujacy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
+                                             std::vector<std::unique_ptr<THarm_RS>>& tl) {
     THistoriaRS* hist = HistoriaAlgorytmu();
     if (!wh || !hist) return false;
     ProceduryInicjujace(*wh);
     const KontekstPlanowania& k = wh->Kontekst();
-    int64_t limit = k.UstawieniaINI.RandomLiczbaIteracji;
+    try {
+        Przygotowanie(*wh);
+    } catch (const BladDanych&) {
+        // A data error while preparing is swallowed: the iterations still run.
+    }
+    int64_t limit = LiczbaIteracji(k);
     if (limit <= 0 && !k.LimitCzasu) limit = kDomyslnaLiczbaIteracji;
-    ListaRankingowa ranking(static_cast<size_t>(k.RozmiarListyH), k.UstawieniaINI.RandomUsunIdentyczneRozwiazania,
-                            hist->PoZachowaniu);
+    ListaRankingowa ranking(static_cast<size_t>(k.RozmiarListyH), UsuwaIdentyczne(k), hist->PoZachowaniu);
     const uint64_t ziarno = WylosujZiarno();
-    // The iterations run in waves of as many as the generation may run at once, each on a
-    // thread and a copy of its own, and are ranked in their order: an iteration's schedule
-    // depends only on its number, so the result is the same for any thread count (unless a
-    // stop cuts a wave short).
+    const bool odrzucaNiepelne = OdrzucaNiepelne();
+    // Waves of as many iterations as the generation may run at once; an iteration's
+    // schedule depends only on its number, so the result is the same for any thread count
+    // (unless a stop cuts a wave short).
     const int32_t ustawione = k.UstawieniaINI.LiczbaWatkow;
     size_t watki = ustawione > 0 ? static_cast<size_t>(ustawione) : std::thread::hardware_concurrency();
     if (watki == 0) watki = 1;
+    CzasAlgorytmu* czas = CzasAlgorytmu::Biezacy();
     int64_t zrobione = 0;
+    // The ant and cyclic algorithms put their schedules on the history's working list, the
+    // random ones do not; only the kept ones go there (a dropped schedule is freed).
+    const std::string klasa = NazwaKlasy();
+    std::vector<THarm_RS*>* robocza = (klasa == "A_OP_MR" || klasa == "A_MZ") ? ListaRobocza() : nullptr;
+    auto oddaj = [&]() {
+        for (auto& h : ranking.Oddaj()) {
+            if (robocza) robocza->push_back(h.get());
+            tl.push_back(std::move(h));
+        }
+    };
     while (!k.Stop()) {
         k.PunktKontrolny();
         if (k.Stop()) break;
@@ -481,15 +515,15 @@ bool A_12::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::uni
         std::vector<std::exception_ptr> bledy(n);
         for (auto& kopia : kopie) kopia = hist->UtworzHarmonogramRS(wh.get());
         auto buduj = [&](size_t i) noexcept {
+            CzasAlgorytmu::Zakres zakres(czas);
             try {
                 StrumienLosowy strumien(ZiarnoPochodne(ziarno, static_cast<uint64_t>(zrobione) + i + 1));
                 THarm_RS& h = *kopie[i];
-                SortowanieLosoweHZlecen(h);
-                h.HPolaNieUstawione(k.Teraz);
-                THarm_RS::BudowaHarmonogramu(h, true);
-                // A build that was stopped or left partial is dropped.
-                if (!k.Stop() && !h.CzesciowoUlozony) WspolnaProcedura(h);
-                else kopie[i].reset();
+                Iteracja(h);
+                if (odrzucaNiepelne && (k.Stop() || h.CzesciowoUlozony)) kopie[i].reset();
+                else WspolnaProcedura(h);
+            } catch (const BladDanych&) {
+                kopie[i].reset();  // a data error ends this iteration's build: it is dropped
             } catch (...) {
                 bledy[i] = std::current_exception();
             }
@@ -510,7 +544,7 @@ bool A_12::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::uni
             if (bledy[i]) {
                 // The fault ends the algorithm as it would one after the other; what was
                 // ranked stays.
-                for (auto& h : ranking.Oddaj()) tl.push_back(std::move(h));
+                oddaj();
                 std::rethrow_exception(bledy[i]);
             }
             if (kopie[i]) {
@@ -523,12 +557,111 @@ bool A_12::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::uni
         zrobione += static_cast<int64_t>(n);
         if (limit > 0 && zrobione >= limit) break;
     }
-    for (auto& h : ranking.Oddaj()) tl.push_back(std::move(h));
+    oddaj();
     return true;
 }
-A_OP::A_OP() : TAlgorytmNiedostepny(13, "A13", "RandomOP", "algorytm pseudolosowy operacji") {}
-A_OP_MR::A_OP_MR() : TAlgorytmNiedostepny(14, "A14", "Mrowkowy", "algorytm mrowkowy na poziomie operacji") {}
-A_MZ::A_MZ() : TAlgorytmNiedostepny(13, "AMZ", "MZ", "algorytm MZ pseudolosowy") {}
+
+void A_12::Iteracja(THarm_RS& h) const {
+    SortowanieLosoweHZlecen(h);
+    h.HPolaNieUstawione(h.Kontekst().Teraz);
+    THarm_RS::BudowaHarmonogramu(h, true);
+}
+
+A_OP::A_OP() : TAlgorytmPoszukujacy(13, "A13", "RandomOP", "algorytm pseudolosowy operacji") {}
+
+void A_OP::Iteracja(THarm_RS& h) const {
+    A_12::SortowanieLosoweHZlecen(h);
+    h.HPolaNieUstawione(h.Kontekst().Teraz);
+    h.WstawianieOperacjami = true;
+    h.OpcjeOperacji = THarm_RS::OpcjeWstawianiaOperacji{};
+    h.OpcjeOperacji.zmianaWariantuWPrzod = false;
+    THarm_RS::BudowaHarmonogramu(h, true);
+}
+
+A_OP_MR::A_OP_MR() : TAlgorytmPoszukujacy(14, "A14", "Mrowkowy", "algorytm mrowkowy na poziomie operacji") {}
+
+void A_OP_MR::Przygotowanie(THarm_RS& wh) {
+    // Only the first row of the trail matrix is ever read (the weight of a box as the next
+    // choice), and the run never changes it: one weight per box, every one 1.0.
+    const int32_t ostatni = wh.NadajIndeksyGlobalneOperacjom(0);
+    feromony_.assign(static_cast<size_t>(std::max(0, ostatni)) + 2, 1.0);
+}
+
+void A_OP_MR::Iteracja(THarm_RS& h) const {
+    A_12::SortowanieLosoweHZlecen(h);
+    h.HPolaNieUstawione(h.Kontekst().Teraz);
+    h.WstawianieOperacjami = true;
+    h.OpcjeOperacji = THarm_RS::OpcjeWstawianiaOperacji{};
+    h.OpcjeOperacji.zmianaWariantuWPrzod = false;
+    h.OpcjeOperacji.ruletka = true;
+    h.Feromony = &feromony_;
+    THarm_RS::BudowaHarmonogramu(h, true);
+}
+
+A_MZ::A_MZ() : TAlgorytmPoszukujacy(13, "AMZ", "MZ", "algorytm MZ pseudolosowy") {}
+
+int64_t A_MZ::LiczbaIteracji(const KontekstPlanowania& k) const { return k.UstawieniaINI_MZ.LiczbaIteracji; }
+bool A_MZ::UsuwaIdentyczne(const KontekstPlanowania& k) const { return k.UstawieniaINI_MZ.UsuwajIdentyczne; }
+
+void A_MZ::Przygotowanie(THarm_RS& wh) {
+    const Ustawienia_INI_MZ& o = wh.Kontekst().UstawieniaINI_MZ;
+    nitki_.clear();
+    zlecenia_.clear();
+    if (o.NitkiUstalone) {
+        for (int32_t p : {24, 24, 25, 25, 25, 23, 8, 7}) nitki_.push_back({static_cast<int32_t>(nitki_.size()) + 1, p, {}});
+    } else {
+        const int32_t n = std::max(1, o.LiczbaNitek);
+        for (int32_t i = 1; i <= n; ++i) nitki_.push_back({i, o.PojemnoscNitki, {}});
+    }
+    // Scores: normative time P and boxes k of the main process.
+    for (size_t i = 0; i < wh.ListaHZlecen.size(); ++i) {
+        const THZlecenie& z = *wh.ListaHZlecen[i];
+        const double P = static_cast<double>(CzasNormatywnyZlecenia(z));
+        const size_t k = z.wHProcesuGlownego ? z.wHProcesuGlownego->ListaHPol.size() : 0;
+        const double naPole = k > 0 ? P / static_cast<double>(k) : 0.0;
+        zlecenia_.push_back({i, o.WagaSumWZ * P + o.WagaRozNor * 1 + o.WagaMaxZloz * 1 + o.WagaMeanW * naPole, 0});
+    }
+    // Classes by rank of the score.
+    std::vector<size_t> wgOceny(zlecenia_.size());
+    std::iota(wgOceny.begin(), wgOceny.end(), size_t{0});
+    std::stable_sort(wgOceny.begin(), wgOceny.end(),
+                     [&](size_t a, size_t b) { return zlecenia_[a].ocena < zlecenia_[b].ocena; });
+    const double n = static_cast<double>(zlecenia_.size());
+    for (size_t r = 0; r < wgOceny.size(); ++r) {
+        const double q = std::nearbyint(static_cast<double>(r) * 100.0 / n);
+        zlecenia_[wgOceny[r]].Klasa = q < 26 ? 1 : q < 51 ? 2 : q < 76 ? 3 : 4;
+    }
+    const bool wgKlas = o.ProceduraKlasyfikatora == "R1" && o.NitkiUstalone;
+    for (size_t i = 0; i < zlecenia_.size(); ++i) {
+        const size_t nitka = wgKlas ? static_cast<size_t>(zlecenia_[i].Klasa - 1) : i % nitki_.size();
+        nitki_[nitka].Kolejka.push_back(zlecenia_[i].pozycja);
+    }
+}
+
+void A_MZ::Iteracja(THarm_RS& h) const {
+    // The orders leave their queues first come first, from a queue drawn among those not
+    // yet empty.
+    std::vector<std::unique_ptr<THZlecenie>> stara = std::move(h.ListaHZlecen);
+    h.ListaHZlecen.clear();
+    std::vector<std::pair<size_t, size_t>> niepuste;  // (thread, next position in its queue)
+    for (size_t t = 0; t < nitki_.size(); ++t)
+        if (!nitki_[t].Kolejka.empty()) niepuste.push_back({t, 0});
+    while (!niepuste.empty()) {
+        const size_t w = static_cast<size_t>(Random(static_cast<int32_t>(niepuste.size())));
+        auto& [t, poz] = niepuste[w];
+        const size_t z = nitki_[t].Kolejka[poz++];
+        if (z < stara.size() && stara[z]) h.ListaHZlecen.push_back(std::move(stara[z]));
+        if (poz >= nitki_[t].Kolejka.size()) niepuste.erase(niepuste.begin() + static_cast<std::ptrdiff_t>(w));
+    }
+    // Orders the queues did not hold (none when the classifier saw the same list) keep their
+    // order at the end.
+    for (auto& z : stara)
+        if (z) h.ListaHZlecen.push_back(std::move(z));
+    PrzetasujPoprzednikow(h);
+    h.HPolaNieUstawione(h.Kontekst().Teraz);
+    THarm_RS::BudowaHarmonogramu(h, true);
+    if (h.Kontekst().LogWlaczony()) h.Kontekst().LogTekst("MZ_Ocena: " + std::to_string(MZ_Ocena(h)));
+}
 
 // ------------------------------------------------------------------ TBazaAlgorytmow
 
@@ -662,15 +795,36 @@ void TBazaAlgorytmow::HarmonogramowanieZCreate() {
     std::vector<uint64_t> ziarna(n);
     for (auto& z : ziarna) z = WylosujZiarno();
     std::atomic<size_t> nastepny{0};
+    const size_t watki = LiczbaWatkowGeneracji(os.UstawieniaINI.LiczbaWatkow, n);
+    // Under a time limit each algorithm gets, when it starts, an equal share of the time
+    // left among itself and the algorithms not started yet, as many running at once as
+    // there are threads: a search never takes the time of the algorithms after it, a rule
+    // that needs less than its share leaves the rest to them, and when its share has passed
+    // an algorithm ends as under the limit (a rule with a partial schedule, a search with
+    // what it ranked) and the next one starts. The limit itself still stops everything.
+    auto udzial = [&](size_t i) -> std::unique_ptr<CzasAlgorytmu> {
+        const int64_t zostalo = os.Obsluga ? os.Obsluga->PozostalyCzasMs() : -1;
+        if (zostalo < 0) return nullptr;
+        const int64_t m = static_cast<int64_t>(n - i);
+        const int64_t w = std::min<int64_t>(static_cast<int64_t>(watki), m);
+        return std::make_unique<CzasAlgorytmu>(CzasAlgorytmu::Zegar::now() +
+                                               std::chrono::milliseconds(zostalo * w / m));
+    };
     auto pracuj = [&]() noexcept {
         for (;;) {
             const size_t i = nastepny.fetch_add(1);
             if (i >= n || os.Stop()) return;
+            std::unique_ptr<CzasAlgorytmu> czas;
+            try {
+                czas = udzial(i);
+            } catch (...) {
+                // no share: the algorithm runs under the limit alone
+            }
+            CzasAlgorytmu::Zakres zakres(czas.get());
             StrumienLosowy strumien(ziarna[i]);
             UruchomNaNowymHarmonogramie(*ListaAlgorytmow[i], hist, *kryteria_, wyniki[i]);
         }
     };
-    const size_t watki = LiczbaWatkowGeneracji(os.UstawieniaINI.LiczbaWatkow, n);
     std::vector<std::thread> pomocnicze;
     for (size_t k = 1; k < watki; ++k) {
         try {

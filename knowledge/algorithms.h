@@ -4,9 +4,8 @@
 // predecessor lists of its processes and then hand the schedule to the build pass.
 //
 // The build pass is reached through the hook THarm_RS::BudowaHarmonogramu
-// (engine/harm.h); its default places nothing. The searching algorithms
-// (A_12, A_OP, A_OP_MR, A_MZ) exist as classes whose run builds nothing yet and says so
-// in the schedule's remarks.
+// (engine/harm.h); its default places nothing. The searching algorithms (A_12, A_OP,
+// A_OP_MR, A_MZ) repeat builds in random orders and keep the best schedules.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +18,7 @@
 namespace zorv {
 
 class TBaza_Kryteriow;
+struct KontekstPlanowania;
 
 class THistoriaRS;
 
@@ -67,7 +67,8 @@ class TAlgorytm {
     void ProceduryInicjujace(THarm_RS& wh) const;
     // Common post-processing: name, box lists sorted by start and touching slots joined
     // on every workstation and worker, the score, the digest, the working list of the
-    // history (not for A_12 and A_OP) and ObowiazujeDo := Cmax of the placed orders.
+    // history (not for the searching algorithms: they list the schedules they keep when
+    // their iterations end) and ObowiazujeDo := Cmax of the placed orders.
     void WspolnaProcedura(THarm_RS& wh) const;
     // Where WspolnaProcedura puts and scores schedules (set by the algorithm base before it
     // runs the algorithm; without them a schedule is neither scored nor listed).
@@ -107,8 +108,8 @@ class TAlgorytmRegulowy : public TAlgorytm {
     // The rule's ordering of wh's order list and of every order's process tree.
     virtual void Sortowanie(THarm_RS& wh) const;
     virtual PorownanieProcesow KomparatorProcesow() const = 0;
-    // True for a rule that orders operations rather than orders (the build pass then only
-    // notes that this insertion is not available yet).
+    // True for a rule that inserts operation by operation (the build pass then runs the
+    // operation-level insertion with the rule's keys, PorownanieOperacji's order).
     virtual bool WstawiaOperacje() const { return false; }
 
    protected:
@@ -176,54 +177,119 @@ ZORV_REGULA(A_9)   // Gupta index of the main process ascending
 ZORV_REGULA(A_10)  // Palmer index of the main process ascending
 #undef ZORV_REGULA
 
-// The searching algorithms, not available yet: a run names the schedule,
-// records "<br>Algorytm <Name> nie jest jeszcze dostępny." in its remarks, leaves it
-// unbuilt, post-processes it and appends it to the result list.
-class TAlgorytmNiedostepny : public TAlgorytm {
+// The searching algorithms: each iteration builds a copy of the starting schedule in an
+// order of its own and keeps it in a ranked list of the best schedules (by
+// OcenaPorownawcza, best first; a schedule equal in score goes behind the ones kept; one
+// identical to a kept one, by digest, is dropped when identical ones are to be dropped,
+// else placed behind it; the list keeps RozmiarListyH of the context). The iterations end
+// at the algorithm's iteration count, at a stop, or when the algorithm's time is up; with
+// an unlimited count (0) and no time limit they end after kDomyslnaLiczbaIteracji, so that
+// a generation always returns. They run in waves of as many as the generation may run at
+// once, each on a thread and a copy of its own, and are ranked in their order; each draws
+// from a stream of its own, seeded from the algorithm's stream and the iteration's number,
+// so the result does not depend on the thread count. The ranked schedules are the
+// algorithm's result, best first.
+class TAlgorytmPoszukujacy : public TAlgorytm {
    public:
     using TAlgorytm::TAlgorytm;
     bool Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl) override;
+    static constexpr int64_t kDomyslnaLiczbaIteracji = 100;
+
+   protected:
+    // Once, on the starting schedule, before the iterations.
+    virtual void Przygotowanie(THarm_RS&) {}
+    // One iteration on a fresh copy of the starting schedule: order it, unplace its boxes
+    // from now and build it. Runs on several threads at once: reads only what Przygotowanie
+    // made.
+    virtual void Iteracja(THarm_RS& h) const = 0;
+    // Whether a build that was stopped or left partial is dropped instead of ranked.
+    virtual bool OdrzucaNiepelne() const { return false; }
+    // Iteration count (0: unlimited) and whether identical schedules are dropped.
+    virtual int64_t LiczbaIteracji(const KontekstPlanowania& k) const;
+    virtual bool UsuwaIdentyczne(const KontekstPlanowania& k) const;
+    // Reorders at random the predecessor list of every process of every order (lists of
+    // two or more), each process once.
+    static void PrzetasujPoprzednikow(THarm_RS& wh);
 };
 
-// The pseudo-random algorithm ("Random"): each iteration builds a copy of the starting
-// schedule with its orders, and the predecessors of every process, in a random order
-// (SortowanieLosoweHZlecen), and keeps it in a ranked list of the best schedules (by
-// OcenaPorownawcza, best first; a schedule equal in score goes behind the ones kept; one
-// identical to a kept one, by digest, is dropped with RandomUsunIdentyczneRozwiazania, else
-// placed behind it; the list keeps RozmiarListyH of the context). A build that was stopped
-// or left partial is dropped. The iterations end at RandomLiczbaIteracji, at a stop or when
-// the time limit is reached; with an unlimited count (0) and no time limit they end after
-// kDomyslnaLiczbaIteracji, so that a generation always returns. Each iteration draws from a
-// stream of its own, seeded from the algorithm's stream and the iteration's number. The
-// ranked schedules are the algorithm's result, best first.
-class A_12 : public TAlgorytm {
+// The pseudo-random algorithm ("Random"): orders and predecessors in a random order
+// (SortowanieLosoweHZlecen), inserted order by order; a build that was stopped or left
+// partial is dropped.
+class A_12 : public TAlgorytmPoszukujacy {
    public:
     A_12();
     const char* NazwaKlasy() const override { return "A_12"; }
-    bool Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl) override;
     // Random order: every position i of the order list from the first on moves its order to
-    // a position drawn from the whole list; then the predecessor list of every process of
-    // every order (lists of two or more) is reordered the same way, each process once.
+    // a position drawn from the whole list; then the predecessor lists as
+    // PrzetasujPoprzednikow.
     static void SortowanieLosoweHZlecen(THarm_RS& wh);
-    static constexpr int64_t kDomyslnaLiczbaIteracji = 100;
+
+   protected:
+    void Iteracja(THarm_RS& h) const override;
+    bool OdrzucaNiepelne() const override { return true; }
 };
 
-class A_OP : public TAlgorytmNiedostepny {
+// The pseudo-random algorithm on operations ("RandomOP"): the random order of A_12, then
+// operation-level insertion (THarm_RS::WstawianieOperacjiFazy) by earliest start, without
+// changing the boxes' variants forwards.
+class A_OP : public TAlgorytmPoszukujacy {
    public:
     A_OP();
     const char* NazwaKlasy() const override { return "A_OP"; }
+
+   protected:
+    void Iteracja(THarm_RS& h) const override;
 };
 
-class A_OP_MR : public TAlgorytmNiedostepny {
+// The ant algorithm ("Mrowkowy"): operation-level insertion that draws the next ready box by
+// roulette over the trail weights of the boxes (every weight 1: the trail is neither laid
+// nor evaporated, so the draw is near uniform); the order of choices is the schedule's
+// SekwencjaOperacji.
+class A_OP_MR : public TAlgorytmPoszukujacy {
    public:
     A_OP_MR();
     const char* NazwaKlasy() const override { return "A_OP_MR"; }
+    // The trail weights the roulette reads, by indeksGlobalny (set by the run).
+    const std::vector<double>& Feromony() const { return feromony_; }
+
+   protected:
+    void Przygotowanie(THarm_RS& wh) override;
+    void Iteracja(THarm_RS& h) const override;
+
+   private:
+    std::vector<double> feromony_;
 };
 
-class A_MZ : public TAlgorytmNiedostepny {
+// The cyclic algorithm ("MZ"): a classifier puts the orders into queues (threads), and
+// each iteration deals the orders from randomly chosen queues, first come first, then
+// inserts them order by order. Options in UstawieniaINI_MZ of the context.
+class A_MZ : public TAlgorytmPoszukujacy {
    public:
     A_MZ();
     const char* NazwaKlasy() const override { return "A_MZ"; }
+
+    struct MZ_Zlecenie {
+        size_t pozycja = 0;  // in the starting schedule's order list
+        double ocena = 0;
+        uint16_t Klasa = 0;
+    };
+    struct MZ_NITKA {
+        int32_t Nr = 0;
+        int32_t Pojemnosc = 0;        // recorded, not enforced
+        std::vector<size_t> Kolejka;  // positions in the starting schedule's order list
+    };
+    const std::vector<MZ_Zlecenie>& ListaMZ_Zlecen() const { return zlecenia_; }
+    const std::vector<MZ_NITKA>& Bufory() const { return nitki_; }
+
+   protected:
+    void Przygotowanie(THarm_RS& wh) override;
+    void Iteracja(THarm_RS& h) const override;
+    int64_t LiczbaIteracji(const KontekstPlanowania& k) const override;
+    bool UsuwaIdentyczne(const KontekstPlanowania& k) const override;
+
+   private:
+    std::vector<MZ_Zlecenie> zlecenia_;
+    std::vector<MZ_NITKA> nitki_;
 };
 
 class TBazaAlgorytmow {

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "util/md5.h"
 #include "knowledge_test_model.h"
@@ -408,15 +411,18 @@ class AlgorithmsGeneration : public Algorithms {
             }
             testmodel::UlozKolejno(wh);
             if (zatrzymaj) OS().Stop = true;
+            if (uspij > 0) std::this_thread::sleep_for(std::chrono::milliseconds(uspij));
         };
         rzuc = 0;
         rzucDane = false;
         zatrzymaj = false;
+        uspij = 0;
     }
     static inline std::vector<std::pair<std::vector<std::string>, bool>> wywolania;
     static inline int rzuc = 0;
     static inline bool rzucDane = false;
     static inline bool zatrzymaj = false;
+    static inline int uspij = 0;  // milliseconds each build takes
 };
 
 TEST_F(AlgorithmsGeneration, OneScheduleEachNumberedAndTheFirstChosen) {
@@ -503,16 +509,119 @@ TEST_F(AlgorithmsGeneration, AnInternalErrorInsideOneAlgorithmKeepsItsScheduleWi
     EXPECT_EQ(h.ListaHarmonogramowTymczasowa2, (std::vector<THarm_RS*>{h.BLH[0].get(), h.BLH[1].get()}));
 }
 
-TEST_F(AlgorithmsGeneration, SearchingAlgorithmsNotYetBuiltSaySo) {
+// Each searching algorithm builds its iterations on copies and ranks them: a count of three
+// gives three builds and the two different schedules of two orders (repeats dropped); the
+// ant and cyclic algorithms put their kept schedules on the history's working list, the
+// random ones do not. MZ counts its iterations by its own option.
+TEST_F(AlgorithmsGeneration, EachSearchingAlgorithmRanksItsIterations) {
+    struct Przypadek {
+        const char* nazwa;
+        std::function<void(Ustawienia_INI&, Ustawienia_INI_MZ&)> wybierz;
+        bool naLiscieRoboczej;
+    };
+    const Przypadek przypadki[] = {
+        {"Random", [](Ustawienia_INI& u, Ustawienia_INI_MZ&) { u.Algorithm_Random = true; }, false},
+        {"RandomOP", [](Ustawienia_INI& u, Ustawienia_INI_MZ&) { u.Algorithm_Random = u.Random_Operacje = true; },
+         false},
+        {"Mrowkowy", [](Ustawienia_INI& u, Ustawienia_INI_MZ&) { u.Algorithm_Mrowkowy = true; }, true},
+        {"MZ", [](Ustawienia_INI&, Ustawienia_INI_MZ& mz) { mz.Algorithm_MZ = true; }, true},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.nazwa);
+        Historia().Czyszczenie();
+        wywolania.clear();
+        Ustawienia_INI& u = OS().UstawieniaINI;
+        Ustawienia_INI_MZ& mz = OS().UstawieniaINI_MZ;
+        u.Algorithm_Random = u.Random_Operacje = u.Algorithm_Mrowkowy = mz.Algorithm_MZ = false;
+        u.RandomLiczbaIteracji = mz.LiczbaIteracji = 3;
+        u.RandomUsunIdentyczneRozwiazania = mz.UsuwajIdentyczne = true;
+        c.wybierz(u, mz);
+        BazaAlgorytmow().TworzenieListyAlgorytmow(u, mz);
+        BazaAlgorytmow().HarmonogramowanieZCreate();
+        const auto& blh = Historia().BLH;
+        EXPECT_EQ(wywolania.size(), 3u);
+        ASSERT_GE(blh.size(), 1u);
+        ASSERT_LE(blh.size(), 2u);
+        for (const auto& h : blh) {
+            EXPECT_EQ(h->NazwaAlgorytmu, c.nazwa);
+            EXPECT_EQ(h->Uwagi, "");
+        }
+        if (blh.size() == 2) EXPECT_GE(blh[0]->OcenaPorownawcza, blh[1]->OcenaPorownawcza);
+        std::vector<THarm_RS*> kept;
+        for (const auto& h : blh) kept.push_back(h.get());
+        EXPECT_EQ(Historia().ListaHarmonogramowTymczasowa2, c.naLiscieRoboczej ? kept : std::vector<THarm_RS*>{});
+    }
+}
+
+// The cyclic algorithm's classifier: orders ranked by their score (0.2 P + 0.1 + 0.3 +
+// 0.4 P / boxes) fall into classes by rank (round(i x 100 / n): below 26 class 1, below 51
+// class 2, below 76 class 3, else 4); with the fixed layout and procedure R1 each class
+// fills the queue of its number among 8 threads; otherwise the orders are dealt round-robin
+// over the threads in list order. Every iteration deals every order once.
+TEST_F(AlgorithmsGeneration, CyclicAlgorithmClassifiesAndQueuesTheOrders) {
+    TStanowisko* s = SystemProdukcyjny().ListaStanowisk.front().get();
+    m->Zlecenie({m->Proces({{s, 20}})}, 0, 100);
+    m->Zlecenie({m->Proces({{s, 5}})}, 0, 100);  // orders: 30, 10, 20, 5 minutes
+    Ustawienia_INI_MZ& mz = OS().UstawieniaINI_MZ;
+    mz.Algorithm_MZ = true;
+    mz.LiczbaIteracji = 4;
+    struct Przypadek {
+        bool ustalone;
+        int32_t nitek;
+        std::vector<std::vector<size_t>> kolejki;
+    };
+    for (const Przypadek& c : {Przypadek{true, 8, {{1, 3}, {2}, {0}, {}, {}, {}, {}, {}}},
+                               Przypadek{false, 3, {{0, 3}, {1}, {2}}}, Przypadek{false, 0, {{0, 1, 2, 3}}}}) {
+        SCOPED_TRACE(c.nitek);
+        wywolania.clear();
+        Historia().Czyszczenie();
+        mz.NitkiUstalone = c.ustalone;
+        mz.LiczbaNitek = c.nitek;
+        BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, mz);
+        BazaAlgorytmow().HarmonogramowanieZCreate();
+        const auto& a = dynamic_cast<const A_MZ&>(*BazaAlgorytmow().ListaAlgorytmow.front());
+        std::vector<std::vector<size_t>> kolejki;
+        for (const auto& n : a.Bufory()) kolejki.push_back(n.Kolejka);
+        EXPECT_EQ(kolejki, c.kolejki);
+        if (c.ustalone) {
+            EXPECT_EQ(a.Bufory()[6].Pojemnosc, 8);
+            std::vector<uint16_t> klasy;
+            for (const auto& z : a.ListaMZ_Zlecen()) klasy.push_back(z.Klasa);
+            EXPECT_EQ(klasy, (std::vector<uint16_t>{3, 1, 2, 1}));
+            EXPECT_DOUBLE_EQ(a.ListaMZ_Zlecen()[0].ocena, 0.2 * 30 + 0.1 + 0.3 + 0.4 * 30);
+        }
+        ASSERT_EQ(wywolania.size(), 4u);
+        for (const auto& w : wywolania) {
+            std::multiset<std::string> zl(w.first.begin(), w.first.end());
+            EXPECT_EQ(zl, (std::multiset<std::string>{"Z1", "Z2", "Z3", "Z4"}));
+        }
+    }
+}
+
+// Under a time limit every algorithm gets a share of the time: the random search, unlimited
+// in iterations, ends when its share has passed with what it ranked, and the ant search
+// after it still runs; the whole generation ends at the limit.
+TEST_F(AlgorithmsGeneration, ATimeLimitedSearchLeavesTimeToTheNextAlgorithm) {
+    OS().UstawieniaINI.Algorithm_Random = true;
     OS().UstawieniaINI.Algorithm_Mrowkowy = true;
+    OS().UstawieniaINI.RandomLiczbaIteracji = 0;
+    OS().RozmiarListyH = 100;
+    uspij = 10;
+    OS().LimitCzasuMs = 400;
+    OS().stopTimerEnabled = true;
+    OS().CzasRozpoczeciaObliczen = OS().Zegar();
+    const auto t0 = std::chrono::steady_clock::now();
     BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
     BazaAlgorytmow().HarmonogramowanieZCreate();
-    THistoriaRS& h = Historia();
-    ASSERT_EQ(h.BLH.size(), 1u);
-    EXPECT_EQ(h.BLH[0]->Uwagi, "<br>Algorytm Mrowkowy nie jest jeszcze dostępny.");
-    EXPECT_TRUE(wywolania.empty());  // nothing was built
-    EXPECT_FALSE(h.BLH[0]->ListaHZlecen[0]->Ustawione());
-    EXPECT_EQ(h.ListaHarmonogramowTymczasowa2, std::vector<THarm_RS*>{h.BLH[0].get()});
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+    std::map<std::string, size_t> ile;
+    for (const auto& h : Historia().BLH) ++ile[h->NazwaAlgorytmu];
+    EXPECT_GE(ile["Random"], 1u);
+    EXPECT_GE(ile["Mrowkowy"], 1u);
+    EXPECT_GT(wywolania.size(), 4u);  // both searched more than once each
+    EXPECT_LT(ms.count(), 2000);      // not unbounded: the limit is 400 ms
+    OS().stopTimerEnabled = false;
+    OS().LimitCzasuMs = 0;
 }
 
 // The pseudo-random algorithm on two orders (a long one due at 40, a short one due at 10):

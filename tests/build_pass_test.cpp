@@ -191,6 +191,36 @@ TEST_F(BuildPass, RulesOnAFlexibleShopAndASyntheticPlantAreFeasible) {
     }
 }
 
+// The searching algorithms and the list rule on operations build feasible schedules of a
+// classic and a flexible job shop and of plants with workers, shifts, relations, setups,
+// planned operations and backward orders: every box placed, no resource over capacity, no
+// precedence broken.
+TEST_F(BuildPass, SearchingAlgorithmsBuildFeasibleSchedules) {
+    for (const char* wejscie : {"ft06.json", "mk01.json", "plant30.json", "plant25_s12.json", "relations30.json"}) {
+        SCOPED_TRACE(wejscie);
+        TearDown();
+        SetUp();
+        DaneWejscioweJSON_Wczytaj(Plik(wejscie));
+        ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
+        Ustawienia_INI& u = OS().UstawieniaINI;
+        u.Algorithm_List = u.Algorithm_revList = u.Algorithm_minPR = u.Algorithm_maxPR = u.Algorithm_EDD =
+            u.Algorithm_LDD = u.Algorithm_LPT = u.Algorithm_SPT = u.Algorithm_Gupta = u.Algorithm_Palmer = false;
+        u.Algorithm_List_OP = u.Algorithm_Random = u.Random_Operacje = u.Algorithm_Mrowkowy = true;
+        OS().UstawieniaINI_MZ.Algorithm_MZ = true;
+        u.RandomLiczbaIteracji = OS().UstawieniaINI_MZ.LiczbaIteracji = 3;
+        OS().GenerujHarmonogramy();
+        std::map<std::string, size_t> ile;
+        for (const auto& wh : Historia().BLH) {
+            SCOPED_TRACE(wh->NazwaAlgorytmu);
+            ++ile[wh->NazwaAlgorytmu];
+            EXPECT_EQ(Naruszenia(*wh), std::vector<std::string>{});
+            EXPECT_FALSE(wh->CzesciowoUlozony);
+        }
+        EXPECT_EQ(ile.size(), 4u);
+        EXPECT_EQ(ile["ListOP"], 1u);
+    }
+}
+
 // The rules of a generation run at once on several threads, each on its own schedule:
 // the output document is the same byte for byte whatever the thread count, with the
 // checked generation's notes, on plants with workers, calendars, relations, setups,
@@ -279,6 +309,28 @@ class BuildPassOrders : public testmodel::KnowledgeFixture {
         wh = NowyHarmonogram();
         wh->ReHarmonogramowanie(true);
         return *wh;
+    }
+    // Runs algorithm a on a new schedule of the current program (windows as Buduj).
+    THarm_RS& BudujAlgorytmem(TAlgorytm& a) {
+        Buduj();
+        wh = NowyHarmonogram();
+        std::vector<std::unique_ptr<THarm_RS>> tl;
+        a.Harmonogramowanie(wh, tl);
+        EXPECT_EQ(tl.size(), 1u);
+        wh = std::move(tl.front());
+        return *wh;
+    }
+    // The schedule order of production order z, and the starts of its main process's boxes.
+    static THZlecenie* Zlecenie(const THarm_RS& h, const TZlecenieProd* z) {
+        for (const auto& hz : h.ListaHZlecen)
+            if (hz->wZleceniaP == z) return hz.get();
+        return nullptr;
+    }
+    static std::vector<int32_t> Starty(const THarm_RS& h, const TZlecenieProd* z) {
+        std::vector<int32_t> r;
+        if (const THZlecenie* hz = Zlecenie(h, z))
+            for (const auto& b : hz->wHProcesuGlownego->ListaHPol) r.push_back(b->ustalonyTRozp);
+        return r;
     }
     static TRelacjaOperacji* Relacja(TOperacjaTech* a, TOperacjaTech* b, double procent, int32_t opoznienie,
                                      int32_t typ = 0) {
@@ -434,24 +486,123 @@ TEST_F(BuildPassOrders, DeepProcessChainsAreWalkedWithoutRecursion) {
     EXPECT_EQ(hz->wHProcesuGlownego->ListaHPol[0]->ustalonyTRozp, n - 1);
 }
 
-// The operation-level list rule is not available: its schedule places nothing and
-// says so, while the order-level list rule next to it builds normally.
-TEST_F(BuildPassOrders, OperationLevelListRuleSaysItIsNotAvailable) {
-    TStanowisko* s = m->Stanowisko();
-    m->Zlecenie({m->Proces({{s, 10}})}, 0, 1000);
-    for (auto& z : ProgramProdukcji().ListaZlecenP)
-        for (auto& oz : z->ListaProcesowZ[0]->ListaOperacjiZ) oz->DataStartMax = MaxInt;
-    auto& u = OS().UstawieniaINI;
-    u.Algorithm_List = true;
-    u.Algorithm_List_OP = true;
-    BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
-    BazaAlgorytmow().HarmonogramowanieZCreate();
-    const auto& blh = Historia().BLH;
-    ASSERT_EQ(blh.size(), 2u);
-    EXPECT_TRUE(blh[0]->ListaHZlecen[0]->Ustawione());
-    EXPECT_EQ(blh[0]->Uwagi, "");
-    EXPECT_FALSE(blh[1]->ListaHZlecen[0]->Ustawione());
-    EXPECT_EQ(blh[1]->Uwagi, "<br>Algorytm " + blh[1]->NazwaAlgorytmu + " nie jest jeszcze dostępny.");
+// The list rule on operations inserts the ready operation with the earliest start first,
+// ties going to the order that comes first in the program: two orders over the same two
+// workstations, created in either order.
+TEST_F(BuildPassOrders, ListOpInsertsTheEarliestReadyOperationFirst) {
+    struct Przypadek {
+        bool dlugiePierwsze;
+        std::vector<int32_t> dlugie, krotkie;  // starts of the two operations of each order
+    };
+    for (const Przypadek& c : {Przypadek{true, {0, 10}, {10, 20}}, Przypadek{false, {5, 15}, {0, 5}}}) {
+        SCOPED_TRACE(c.dlugiePierwsze);
+        TearDown();
+        SetUp();
+        TStanowisko* s1 = m->Stanowisko();
+        TStanowisko* s2 = m->Stanowisko();
+        TProcesTech* pd = m->Proces({{s1, 10}, {s2, 10}});
+        TProcesTech* pk = m->Proces({{s1, 5}, {s2, 5}});
+        TZlecenieProd* zd = nullptr;
+        TZlecenieProd* zk = nullptr;
+        if (c.dlugiePierwsze) {
+            zd = m->Zlecenie({pd}, 0, 1000);
+            zk = m->Zlecenie({pk}, 0, 1000);
+        } else {
+            zk = m->Zlecenie({pk}, 0, 1000);
+            zd = m->Zlecenie({pd}, 0, 1000);
+        }
+        A_1_OP a;
+        THarm_RS& h = BudujAlgorytmem(a);
+        EXPECT_EQ(Naruszenia(h), std::vector<std::string>{});
+        EXPECT_EQ(Starty(h, zd), c.dlugie);
+        EXPECT_EQ(Starty(h, zk), c.krotkie);
+        EXPECT_EQ(testmodel::Pole(Zlecenie(h, zd), 1)->MetodaHarm, 'f');
+    }
+}
+
+// Under the list rule on operations a backward order is inserted from its last operation
+// towards its first, ending at its due date; one whose backward insertion fails is taken
+// off whole and inserted forwards in the same phase, marked 'c'.
+TEST_F(BuildPassOrders, ListOpBackwardOrderFallsBackToTheForwardList) {
+    struct Przypadek {
+        int32_t termin;
+        std::vector<int32_t> starty;
+        char kod;
+    };
+    for (const Przypadek& c : {Przypadek{100, {80, 90}, 'b'}, Przypadek{15, {0, 10}, 'c'}}) {
+        SCOPED_TRACE(c.termin);
+        TearDown();
+        SetUp();
+        OS().Force_backward = false;
+        TStanowisko* s1 = m->Stanowisko();
+        TStanowisko* s2 = m->Stanowisko();
+        TZlecenieProd* z = m->Zlecenie({m->Proces({{s1, 10}, {s2, 10}})}, 0, c.termin);
+        z->StrategiaHarm = "Backward";
+        A_1_OP a;
+        THarm_RS& h = BudujAlgorytmem(a);
+        EXPECT_EQ(Naruszenia(h), std::vector<std::string>{});
+        EXPECT_EQ(Starty(h, z), c.starty);
+        EXPECT_EQ(Zlecenie(h, z)->MetodaHarm, c.kod);
+        EXPECT_EQ(testmodel::Pole(Zlecenie(h, z), 0)->MetodaHarm, c.kod);
+    }
+}
+
+// An order whose production order names a critical operation is inserted two-sided: the
+// critical box first (here held to start at 50), the boxes before it backwards ending just
+// in time for it ('b'), the boxes after it forwards ('f'); the critical box is marked 'K'.
+TEST_F(BuildPassOrders, TwoSidedInsertionAroundTheCriticalOperation) {
+    struct Przypadek {
+        size_t krytyczna;
+        std::vector<int32_t> starty;
+        std::string kody;
+    };
+    for (const Przypadek& c : {Przypadek{0, {50, 60, 70}, "Kff"}, Przypadek{1, {40, 50, 60}, "bKf"},
+                               Przypadek{2, {30, 40, 50}, "bbK"}}) {
+        SCOPED_TRACE(c.krytyczna);
+        TearDown();
+        SetUp();
+        TStanowisko* s1 = m->Stanowisko();
+        TStanowisko* s2 = m->Stanowisko();
+        TStanowisko* s3 = m->Stanowisko();
+        TZlecenieProd* z = m->Zlecenie({m->Proces({{s1, 10}, {s2, 10}, {s3, 10}})}, 0, 1000);
+        TOperacjaZlec* oz = z->ListaProcesowZ[0]->ListaOperacjiZ[c.krytyczna].get();
+        oz->Krytyczna = true;
+        oz->PunktKontrolny = -1;
+        oz->DStMin = 50;
+        oz->DataStartMax = MaxInt;
+        z->wOperacjiZ_Krytycznej = oz;
+        THarm_RS& h = Buduj();
+        EXPECT_EQ(Naruszenia(h), std::vector<std::string>{});
+        EXPECT_EQ(Starty(h, z), c.starty);
+        std::string kody;
+        for (const auto& b : Zlecenie(h, z)->wHProcesuGlownego->ListaHPol) kody += b->MetodaHarm;
+        EXPECT_EQ(kody, c.kody);
+    }
+}
+
+// A branch off the critical box's path (a second predecessor process of the main process)
+// is reached by neither list: it is inserted forwards afterwards, and the main process
+// waits for both its predecessors.
+TEST_F(BuildPassOrders, TwoSidedInsertionPlacesBranchesOffTheCriticalPath) {
+    TStanowisko* s1 = m->Stanowisko();
+    TStanowisko* s2 = m->Stanowisko();
+    TStanowisko* s3 = m->Stanowisko();
+    TZlecenieProd* z = m->Zlecenie({m->Proces({{s3, 10}}), m->Proces({{s1, 10}}), m->Proces({{s2, 10}})}, 0, 1000);
+    testmodel::ModelTestowy::Poprzednik(z->ListaProcesowZ[0].get(), z->ListaProcesowZ[1].get());
+    testmodel::ModelTestowy::Poprzednik(z->ListaProcesowZ[0].get(), z->ListaProcesowZ[2].get());
+    TOperacjaZlec* oz = z->ListaProcesowZ[1]->ListaOperacjiZ[0].get();
+    oz->Krytyczna = true;
+    oz->PunktKontrolny = -1;
+    oz->DStMin = 50;
+    oz->DataStartMax = MaxInt;
+    z->wOperacjiZ_Krytycznej = oz;
+    THarm_RS& h = Buduj();
+    EXPECT_EQ(Naruszenia(h), std::vector<std::string>{});
+    const THZlecenie* hz = Zlecenie(h, z);
+    EXPECT_EQ(hz->ListaHProcesow[1]->ListaHPol[0]->ustalonyTRozp, 50);
+    EXPECT_EQ(hz->ListaHProcesow[1]->ListaHPol[0]->MetodaHarm, 'K');
+    EXPECT_EQ(hz->ListaHProcesow[2]->ListaHPol[0]->ustalonyTRozp, 0);
+    EXPECT_EQ(hz->ListaHProcesow[0]->ListaHPol[0]->ustalonyTRozp, 60);
 }
 
 // Transfer in lots of a 10-piece order after a 20-minute operation (t 2): a faster

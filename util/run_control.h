@@ -5,6 +5,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 #include "util/timebase.h"
@@ -41,6 +43,44 @@ class ObslugaObliczen {
 
     // The clock of the run.
     virtual DateTime Zegar() const = 0;
+    // Milliseconds left of the generation's time limit (0 when it has run out); -1 without
+    // a limit.
+    virtual int64_t PozostalyCzasMs() const { return -1; }
+};
+
+// The share of the generation's time one algorithm may use. The algorithm base gives each
+// algorithm its share when it starts and installs it on the thread that runs it (and on
+// the threads that algorithm starts, through Zakres); the engine's stop test then also
+// holds once the share has passed, so an algorithm whose time is up ends as one stopped by
+// the time limit does, and the next one starts. The clock is read at the checkpoints only.
+class CzasAlgorytmu {
+   public:
+    using Zegar = std::chrono::steady_clock;
+    explicit CzasAlgorytmu(Zegar::time_point koniec) : koniec_(koniec) {}
+    // True once the share has passed (as seen at the last checkpoint).
+    bool Minal() const { return minal_.load(std::memory_order_relaxed); }
+    // Reads the clock.
+    void Sprawdz() {
+        if (!Minal() && Zegar::now() >= koniec_) minal_.store(true, std::memory_order_relaxed);
+    }
+    // The share installed on this thread, or nullptr.
+    static CzasAlgorytmu* Biezacy() { return biezacy_; }
+    // Installs a share on this thread for its lifetime (nullptr: none).
+    class Zakres {
+       public:
+        explicit Zakres(CzasAlgorytmu* c) : poprzedni_(biezacy_) { biezacy_ = c; }
+        ~Zakres() { biezacy_ = poprzedni_; }
+        Zakres(const Zakres&) = delete;
+        Zakres& operator=(const Zakres&) = delete;
+
+       private:
+        CzasAlgorytmu* poprzedni_;
+    };
+
+   private:
+    Zegar::time_point koniec_;
+    std::atomic<bool> minal_{false};
+    static inline thread_local CzasAlgorytmu* biezacy_ = nullptr;
 };
 
 // Never stops unless told to, keeps no log or progress, reads the system clock.

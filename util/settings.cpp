@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <climits>
 
@@ -130,6 +131,28 @@ void INI_Open(UstawieniaZPliku& os, UstawieniaOgolne& og, const std::string& pat
     os.UstawieniaINI_MZ.UstalonyCyklRozpOperacji = ini.ReadBool("Scheduling Options", "UstalonyCyklRozpOperacji", false);
     os.UstawieniaINI_MZ.MZCykl = ini.ReadInteger("Scheduling Options", "MZCyklRozpOperacji", 0);
     os.UstawieniaINI_MZ.InterfejsMZ = ini.ReadBool("Scheduling Options", "Interfejs_MZ", false);
+    {
+        Ustawienia_INI_MZ& mz = os.UstawieniaINI_MZ;
+        const Ustawienia_INI_MZ d;
+        mz.NitkiUstalone = ini.ReadString("MZ", "UkladNitek", "ustalone") != "dowolne";
+        mz.LiczbaNitek = std::clamp(ini.ReadInteger("MZ", "LiczbaNitek", d.LiczbaNitek), 0, 10000);
+        // An unreadable capacity is 24.
+        mz.PojemnoscNitki = ini.ReadInteger("MZ", "PojemnoscNitki", 24);
+        if (ini.ReadString("MZ", "PojemnoscNitki", "").empty()) mz.PojemnoscNitki = d.PojemnoscNitki;
+        auto waga = [&](const char* klucz, double dom) {
+            const std::string t = ini.ReadString("MZ", klucz, "");
+            char* koniec = nullptr;
+            const double v = t.empty() ? dom : std::strtod(t.c_str(), &koniec);
+            return (t.empty() || (koniec && *koniec == 0 && std::isfinite(v))) ? v : dom;
+        };
+        mz.WagaSumWZ = waga("SumWZ", d.WagaSumWZ);
+        mz.WagaRozNor = waga("RozNor", d.WagaRozNor);
+        mz.WagaMaxZloz = waga("MaxZloz", d.WagaMaxZloz);
+        mz.WagaMeanW = waga("MeanW", d.WagaMeanW);
+        mz.ProceduraKlasyfikatora = ini.ReadString("MZ", "Procedura", d.ProceduraKlasyfikatora);
+        mz.LiczbaIteracji = std::max(0, ini.ReadInteger("MZ", "LiczbaIteracji", 0));
+        mz.UsuwajIdentyczne = ini.ReadBool("MZ", "UsuwajIdentyczne", d.UsuwajIdentyczne);
+    }
     u.ShedulingStrategyEnabled = ini.ReadBool("Scheduling Options", "Sheduling Strategy Enabled", true);
     u.iWybranejNazwyZleceniaP = ini.ReadInteger("Wyswietlanie", "iWybranejNazwyZleceniaP", 0);
     u.iWybranejNazwyPracownika = ini.ReadInteger("Wyswietlanie", "iWybranejNazwyPracownika", 0);

@@ -65,6 +65,21 @@ struct Ustawienia_INI_MZ {
     bool Algorithm_MZ = false;
     bool InterfejsMZ = false;
     int32_t MZCykl = 0;
+    // Options of the cyclic algorithm (section [MZ] of the settings file).
+    // Thread layout: fixed ("ustalone": 8 threads of capacities 24, 24, 25, 25, 25, 23, 8, 7)
+    // or free ("dowolne": LiczbaNitek threads, 0 taken as 1, of PojemnoscNitki each).
+    bool NitkiUstalone = true;
+    int32_t LiczbaNitek = 8;
+    int32_t PojemnoscNitki = 25;
+    // Weights of the order score: normative time, (two constant terms), time per box.
+    double WagaSumWZ = 0.2, WagaRozNor = 0.1, WagaMaxZloz = 0.3, WagaMeanW = 0.4;
+    // Classifier procedure: "R1" sends each order to the thread of its class (fixed layout
+    // only); anything else deals the orders round-robin over the threads.
+    std::string ProceduraKlasyfikatora = "R1";
+    // Iterations (0: unlimited, bounded as Random's are) and whether a schedule identical to
+    // one kept is dropped.
+    int32_t LiczbaIteracji = 0;
+    bool UsuwajIdentyczne = true;
 };
 
 // Generator of random test data (interactive); only ReschedulingOffset reaches the
