@@ -866,6 +866,8 @@ void THarm_RS::ReHarmonogramowanie(bool ZmianaWariantu) {
             }
             if (!ListaHZlecen.empty() && i == ListaHZlecen.size() && !os.Stop()) CzesciowoUlozony = false;
         }
+        // The operation-level insertion places orders piecemeal: a stopped one is partial.
+        if (operacyjny && os.Stop()) CzesciowoUlozony = true;
         if (os.PrzekroczonoCzas()) UwagiHarmPoprawnego += " <br> Przekroczono zadany czas generowania. ";
     } catch (const BladDanych&) {
         // A data error ends the pass: what is placed stays, the rest is not inserted.

@@ -250,7 +250,10 @@ void THarm_RS::WstawianieOperacjiFazy(bool ZmianaWariantu) {
         std::unordered_set<const THZlecenie*> wPrzod;
         for (THZlecenie* z : zlecenia) {
             UstawOknaProcesow(*z, os.Teraz);
-            const bool wstecz = !przypiete && z->wZleceniaP->StrategiaHarm == "Backward";
+            // A backward walk starts from the main process: without it in the phase the order
+            // goes forwards.
+            const bool wstecz = !przypiete && z->wZleceniaP->StrategiaHarm == "Backward" && z->wHProcesuGlownego &&
+                                udzial.count(z->wHProcesuGlownego);
             z->HwPrzod = !wstecz;
             if (!wstecz) {
                 z->MetodaHarm = 'f';
@@ -259,8 +262,7 @@ void THarm_RS::WstawianieOperacjiFazy(bool ZmianaWariantu) {
             } else {
                 z->MetodaHarm = 'b';
                 THProces* g = z->wHProcesuGlownego;
-                if (g && udzial.count(g))
-                    if (THPole* b = SkrajneHPole(g, false)) dodajWstecz(g, b);
+                if (THPole* b = SkrajneHPole(g, false)) dodajWstecz(g, b);
             }
         }
 

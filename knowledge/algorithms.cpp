@@ -433,6 +433,7 @@ class ListaRankingowa {
                 }
     }
     std::vector<std::unique_ptr<THarm_RS>> Oddaj() { return std::move(lista_); }
+    bool Pusta() const { return lista_.empty(); }
 
    private:
     size_t rozmiar_;
@@ -496,11 +497,13 @@ bool TAlgorytmPoszukujacy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
     if (watki == 0) watki = 1;
     CzasAlgorytmu* czas = CzasAlgorytmu::Biezacy();
     int64_t zrobione = 0;
+    std::unique_ptr<THarm_RS> zapasowy;  // the first partial build
     // The ant and cyclic algorithms put their schedules on the history's working list, the
     // random ones do not; only the kept ones go there (a dropped schedule is freed).
     const std::string klasa = NazwaKlasy();
     std::vector<THarm_RS*>* robocza = (klasa == "A_OP_MR" || klasa == "A_MZ") ? ListaRobocza() : nullptr;
     auto oddaj = [&]() {
+        if (ranking.Pusta() && zapasowy) ranking.Dodaj(std::move(zapasowy));
         for (auto& h : ranking.Oddaj()) {
             if (robocza) robocza->push_back(h.get());
             tl.push_back(std::move(h));
@@ -513,6 +516,7 @@ bool TAlgorytmPoszukujacy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
         if (limit > 0) n = static_cast<size_t>(std::min<int64_t>(static_cast<int64_t>(n), limit - zrobione));
         std::vector<std::unique_ptr<THarm_RS>> kopie(n);
         std::vector<std::exception_ptr> bledy(n);
+        std::vector<char> niepelne(n, 0);
         for (auto& kopia : kopie) kopia = hist->UtworzHarmonogramRS(wh.get());
         auto buduj = [&](size_t i) noexcept {
             CzasAlgorytmu::Zakres zakres(czas);
@@ -522,6 +526,7 @@ bool TAlgorytmPoszukujacy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
                 Iteracja(h);
                 if (odrzucaNiepelne && (k.Stop() || h.CzesciowoUlozony)) kopie[i].reset();
                 else WspolnaProcedura(h);
+                niepelne[i] = k.Stop() || h.CzesciowoUlozony;
             } catch (const BladDanych&) {
                 kopie[i].reset();  // a data error ends this iteration's build: it is dropped
             } catch (...) {
@@ -546,6 +551,12 @@ bool TAlgorytmPoszukujacy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
                 // ranked stays.
                 oddaj();
                 std::rethrow_exception(bledy[i]);
+            }
+            if (kopie[i] && niepelne[i]) {
+                // A build cut short by a stop scores well for what it left out: it is ranked
+                // only when the search ranked nothing else.
+                if (!zapasowy) zapasowy = std::move(kopie[i]);
+                continue;
             }
             if (kopie[i]) {
                 if (hist->Postep)

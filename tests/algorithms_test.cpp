@@ -412,17 +412,20 @@ class AlgorithmsGeneration : public Algorithms {
             testmodel::UlozKolejno(wh);
             if (zatrzymaj) OS().Stop = true;
             if (uspij > 0) std::this_thread::sleep_for(std::chrono::milliseconds(uspij));
+            if (czesciowe > 0 && wywolania.size() % static_cast<size_t>(czesciowe) == 0) wh.CzesciowoUlozony = true;
         };
         rzuc = 0;
         rzucDane = false;
         zatrzymaj = false;
         uspij = 0;
+        czesciowe = 0;
     }
     static inline std::vector<std::pair<std::vector<std::string>, bool>> wywolania;
     static inline int rzuc = 0;
     static inline bool rzucDane = false;
     static inline bool zatrzymaj = false;
-    static inline int uspij = 0;  // milliseconds each build takes
+    static inline int uspij = 0;      // milliseconds each build takes
+    static inline int czesciowe = 0;  // every n-th build is left partial
 };
 
 TEST_F(AlgorithmsGeneration, OneScheduleEachNumberedAndTheFirstChosen) {
@@ -550,6 +553,27 @@ TEST_F(AlgorithmsGeneration, EachSearchingAlgorithmRanksItsIterations) {
         std::vector<THarm_RS*> kept;
         for (const auto& h : blh) kept.push_back(h.get());
         EXPECT_EQ(Historia().ListaHarmonogramowTymczasowa2, c.naLiscieRoboczej ? kept : std::vector<THarm_RS*>{});
+    }
+}
+
+// A build left partial scores well for what it left out: a search ranks it only when it
+// has nothing else (every second build partial: none kept; every build partial: one kept).
+TEST_F(AlgorithmsGeneration, APartialBuildIsRankedOnlyWhenNothingElseIs) {
+    OS().UstawieniaINI.Algorithm_Mrowkowy = true;
+    OS().UstawieniaINI.RandomLiczbaIteracji = 6;
+    OS().RozmiarListyH = 100;
+    for (int co : {2, 1}) {
+        SCOPED_TRACE(co);
+        Historia().Czyszczenie();
+        wywolania.clear();
+        czesciowe = co;
+        BazaAlgorytmow().TworzenieListyAlgorytmow(OS().UstawieniaINI, OS().UstawieniaINI_MZ);
+        BazaAlgorytmow().HarmonogramowanieZCreate();
+        EXPECT_EQ(wywolania.size(), 6u);
+        const auto& blh = Historia().BLH;
+        ASSERT_FALSE(blh.empty());
+        for (const auto& h : blh) EXPECT_EQ(h->CzesciowoUlozony, co == 1);
+        if (co == 1) EXPECT_EQ(blh.size(), 1u);
     }
 }
 
