@@ -229,7 +229,8 @@ bool GenerujSprawdzone(const std::function<bool(std::string_view)>& ujscie, std:
 const std::vector<std::string>& NazwyAlgorytmow() {
     static const std::vector<std::string> nazwy = {"List", "revList", "minPR",  "maxPR",    "EDD",
                                                    "LDD",  "LPT",     "SPT",    "Gupta",    "Palmer",
-                                                   "ListOP", "Random", "RandomOP", "Mrowkowy", "MZ"};
+                                                   "ListOP", "Random", "RandomOP", "Mrowkowy", "MZ",
+                                                   "Poprawa"};
     return nazwy;
 }
 
@@ -264,6 +265,7 @@ std::string WybierzAlgorytmy(const std::vector<std::string>& nazwy) noexcept {
         u.Random_Operacje = jest("RandomOP");
         u.Algorithm_Mrowkowy = jest("Mrowkowy");
         OS().UstawieniaINI_MZ.Algorithm_MZ = jest("MZ");
+        u.Algorithm_Poprawa = jest("Poprawa");
         return {};
     } catch (...) {
         return {};

@@ -29,7 +29,7 @@ bool GenerujSprawdzone(const std::function<bool(std::string_view)>& ujscie, std:
 
 // Selection of the algorithms by the names their schedules carry ("List", "revList", "minPR",
 // "maxPR", "EDD", "LDD", "LPT", "SPT", "Gupta", "Palmer", "ListOP", "Random", "RandomOP",
-// "Mrowkowy", "MZ"), in place of the parameter document's switches; call it after
+// "Mrowkowy", "MZ", "Poprawa"), in place of the parameter document's switches; call it after
 // ParametryHarmJSON. Returns the first name it does not know (nothing is changed then), or
 // an empty text. "Random" and "RandomOP" are one switch with two forms: naming both is refused
 // with the text "Random+RandomOP".

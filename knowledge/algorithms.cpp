@@ -16,7 +16,9 @@
 #include "knowledge/criteria.h"
 #include "knowledge/events.h"
 #include "knowledge/history.h"
+#include "knowledge/improving_search.h"
 #include "knowledge/indicators.h"
+#include "knowledge/search_support.h"
 #include "model/calendars.h"
 #include "model/production_program.h"
 #include "model/production_system.h"
@@ -379,69 +381,7 @@ bool A_10::Malejaco() const { return false; }
 
 A_12::A_12() : TAlgorytmPoszukujacy(12, "A12", "Random", "algorytm pseudolosowy") {}
 
-namespace {
-// Moves the element at i to position j (the ones between shift by one), as a list's Move.
-template <class T>
-void Przesun(std::vector<T>& l, size_t i, size_t j) {
-    if (i < j) std::rotate(l.begin() + static_cast<std::ptrdiff_t>(i), l.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                           l.begin() + static_cast<std::ptrdiff_t>(j + 1));
-    else if (j < i)
-        std::rotate(l.begin() + static_cast<std::ptrdiff_t>(j), l.begin() + static_cast<std::ptrdiff_t>(i),
-                    l.begin() + static_cast<std::ptrdiff_t>(i + 1));
-}
-
-template <class T>
-void PrzetasujPrzesunieciami(std::vector<T>& l) {
-    const int n = static_cast<int>(std::min<size_t>(l.size(), static_cast<size_t>(INT32_MAX)));
-    for (int i = 0; i < n; ++i) {
-        const int j = Random(n);
-        if (j != i) Przesun(l, static_cast<size_t>(i), static_cast<size_t>(j));
-    }
-}
-
-// The ranked list of a randomised algorithm (best first, at most `rozmiar`).
-class ListaRankingowa {
-   public:
-    ListaRankingowa(size_t rozmiar, bool usuwajIdentyczne, const std::function<void(THarm_RS&)>& zachowaj)
-        : rozmiar_(std::max<size_t>(1, rozmiar)), usuwajIdentyczne_(usuwajIdentyczne), zachowaj_(zachowaj) {}
-
-    void Dodaj(std::unique_ptr<THarm_RS> nowy) {
-        THarm_RS* n = nowy.get();
-        lista_.push_back(std::move(nowy));
-        bool usun = false;
-        for (size_t e = 0; e + 1 < lista_.size(); ++e) {
-            if (THistoriaRS::IdentyczneHarmonogramy(*lista_[e], *n)) {
-                if (usuwajIdentyczne_) usun = true;
-                else Przesun(lista_, lista_.size() - 1, e + 1);
-                break;
-            }
-            if (n->OcenaPorownawcza > lista_[e]->OcenaPorownawcza) {
-                Przesun(lista_, lista_.size() - 1, e);
-                break;
-            }
-        }
-        if (lista_.size() > rozmiar_ || usun) lista_.pop_back();
-        // A schedule that stays is kept in the form the generation keeps its results in.
-        if (zachowaj_ && !lista_.empty())
-            for (auto& h : lista_)
-                if (h.get() == n) {
-                    try {
-                        zachowaj_(*h);
-                    } catch (...) {
-                        // out of memory while making the compact form: it stays whole
-                    }
-                }
-    }
-    std::vector<std::unique_ptr<THarm_RS>> Oddaj() { return std::move(lista_); }
-    bool Pusta() const { return lista_.empty(); }
-
-   private:
-    size_t rozmiar_;
-    bool usuwajIdentyczne_;
-    const std::function<void(THarm_RS&)>& zachowaj_;
-    std::vector<std::unique_ptr<THarm_RS>> lista_;
-};
-}  // namespace
+using namespace poszukiwanie;
 
 void TAlgorytmPoszukujacy::PrzetasujPoprzednikow(THarm_RS& wh) {
     std::unordered_set<const THProces*> odwiedzone;
@@ -495,7 +435,6 @@ bool TAlgorytmPoszukujacy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
     const int32_t ustawione = k.UstawieniaINI.LiczbaWatkow;
     size_t watki = ustawione > 0 ? static_cast<size_t>(ustawione) : std::thread::hardware_concurrency();
     if (watki == 0) watki = 1;
-    CzasAlgorytmu* czas = CzasAlgorytmu::Biezacy();
     int64_t zrobione = 0;
     std::unique_ptr<THarm_RS> zapasowy;  // the first partial build
     // The ant and cyclic algorithms put their schedules on the history's working list, the
@@ -519,7 +458,6 @@ bool TAlgorytmPoszukujacy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
         std::vector<char> niepelne(n, 0);
         for (auto& kopia : kopie) kopia = hist->UtworzHarmonogramRS(wh.get());
         auto buduj = [&](size_t i) noexcept {
-            CzasAlgorytmu::Zakres zakres(czas);
             try {
                 StrumienLosowy strumien(ZiarnoPochodne(ziarno, static_cast<uint64_t>(zrobione) + i + 1));
                 THarm_RS& h = *kopie[i];
@@ -533,18 +471,7 @@ bool TAlgorytmPoszukujacy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
                 bledy[i] = std::current_exception();
             }
         };
-        std::vector<std::thread> pomocnicze;
-        size_t i0 = 1;
-        for (; i0 < n; ++i0) {
-            try {
-                pomocnicze.emplace_back(buduj, i0);
-            } catch (...) {
-                break;  // no more threads: the rest of the wave runs here
-            }
-        }
-        buduj(0);
-        for (size_t i = i0; i < n; ++i) buduj(i);
-        for (auto& t : pomocnicze) t.join();
+        UruchomFale(n, watki, buduj);
         for (size_t i = 0; i < n; ++i) {
             if (bledy[i]) {
                 // The fault ends the algorithm as it would one after the other; what was
@@ -705,6 +632,7 @@ void TBazaAlgorytmow::TworzenieListyAlgorytmow(const Ustawienia_INI& u, const Us
     }
     if (u.Algorithm_Mrowkowy) dodaj(std::make_unique<A_OP_MR>());
     if (mz.Algorithm_MZ) dodaj(std::make_unique<A_MZ>());
+    if (u.Algorithm_Poprawa) dodaj(std::make_unique<A_POPR>());
     if (ListaAlgorytmow.empty()) dodaj(std::make_unique<A_1>());
 }
 

@@ -92,6 +92,7 @@ void INI_Open(UstawieniaZPliku& os, UstawieniaOgolne& og, const std::string& pat
     u.RandomLiczbaIteracji = ini.ReadInteger("Algorithms", "Algorithm_Random_Liczba_iteracji", 0);
     u.Random_Operacje = ini.ReadBool("Algorithms", "Random_Operacje", false);
     u.Algorithm_Mrowkowy = ini.ReadBool("Algorithms", "Algorithm_MR", false);
+    u.Algorithm_Poprawa = ini.ReadBool("Algorithms", "Algorithm_Poprawa", false);
     og.Force_backward = ini.ReadBool("Scheduling Options", "2_przejscie_backward", false);
     os.Force_backward = og.Force_backward;
     u.CzasProporcjonalnyDoLiczbyZasobow_ObcinanieCzasowDoNajszybszejGrupy = ini.ReadBool(
@@ -234,6 +235,7 @@ bool INI_Save(const UstawieniaZPliku& os, const UstawieniaOgolne& og, const std:
     ini.WriteInteger(al, "Algorithm_Random Liczba iteracji", u.RandomLiczbaIteracji);
     ini.WriteBool(al, "Algorithm_MZ", os.UstawieniaINI_MZ.Algorithm_MZ);
     ini.WriteBool(al, "Algorithm_MR", u.Algorithm_Mrowkowy);
+    ini.WriteBool(al, "Algorithm_Poprawa", u.Algorithm_Poprawa);
     const char* go = "Gantt Options";
     ini.WriteBool(go, "KoloryOperacjiWGZlecen", w.KoloryOperacjiWgZlecen);
     ini.WriteBool(go, "KoloryOperacjiPracWgGrupKompetencji", w.KoloryOperacjiPracWgGrupKompetencji);

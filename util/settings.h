@@ -56,6 +56,8 @@ struct Ustawienia_INI {
     bool Algorithm_Random = false;
     bool Random_Operacje = false;
     bool Algorithm_Mrowkowy = false;
+    // The improving search ("Poprawa"); only when selected.
+    bool Algorithm_Poprawa = false;
     bool RandomUsunIdentyczneRozwiazania = false;
     std::string MetodaSortowaniaProcesowPoprzednikow;
 };
