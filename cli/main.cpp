@@ -195,7 +195,12 @@ private:
         std::unique_lock<std::mutex> lock(m_);
         for (int seconds = 1;; ++seconds) {
             if (cv_.wait_until(lock, start + std::chrono::seconds(seconds), [this] { return done_; })) break;
-            std::fprintf(stderr, "\rzorv: scheduling ... %d s", seconds);
+            const zorv::PostepPoszukiwania p = zorv::PostepPoszukiwan();
+            if (p.zbudowane > 0 && p.cmax >= 0)
+                std::fprintf(stderr, "\rzorv: scheduling ... %d s, %zu schedules searched, best score %.4f, makespan %d\033[K",
+                             seconds, p.zbudowane, p.najlepsza, p.cmax);
+            else
+                std::fprintf(stderr, "\rzorv: scheduling ... %d s", seconds);
             std::fflush(stderr);
             shown = true;
         }
@@ -268,7 +273,12 @@ std::string Summary(const zorv::TDaneWyjsciowe& wy, const std::vector<double>& o
                         num(w ? w->U : 0), std::to_string(CountNotes(h->Uwagi)), h->Poprawnosc ? "yes" : "no",
                         h->Czesciowy ? "yes" : "no"});
     }
-    return Table(rows, {true, false, true, true, true, true, true, false, false});
+    std::string t = Table(rows, {true, false, true, true, true, true, true, false, false});
+    if (najlepsza < oceny.size() && najlepsza + 1 < rows.size())
+        t += "best: #" + rows[najlepsza + 1][0] + " " + rows[najlepsza + 1][1] + " (score " +
+             rows[najlepsza + 1][2].substr(0, rows[najlepsza + 1][2].size() - 2) + ", Cmax " + rows[najlepsza + 1][3] +
+             ")\n";
+    return t;
 }
 
 // A duration such as "10s", "500ms", "2m" (a bare number is seconds) in milliseconds; none

@@ -14,6 +14,7 @@
 #include "util/dialogs.h"
 #include "control/file_interface.h"
 #include "control/globals.h"
+#include "knowledge/events.h"
 #include "util/text.h"
 #include "control/intake.h"
 #include "control/output.h"
@@ -283,6 +284,18 @@ void LiczbaIteracji(int32_t n) noexcept {
 void LimitCzasuMs(int64_t ms) noexcept {
     Lock lock(g_lock);
     if (Ready()) OS().LimitCzasuMs = std::max<int64_t>(0, ms);
+}
+
+PostepPoszukiwania PostepPoszukiwan() noexcept {
+    // No library lock: the generation holds it while it runs. The buffer lives from load to
+    // unload, which the caller does not overlap with this call.
+    try {
+        if (!G().bufor) return {};
+        const BUFOR::Stan s = G().bufor->Odczyt();
+        return {s.punkty, s.najlepsza, s.cmax};
+    } catch (...) {
+        return {};
+    }
 }
 
 std::vector<double> OcenyHarmonogramow() noexcept {

@@ -46,6 +46,15 @@ void LiczbaIteracji(int32_t n) noexcept;
 // A time limit of the generation in milliseconds, finer than MaksymalnyCzasGenerowania
 // (0: back to the minutes).
 void LimitCzasuMs(int64_t ms) noexcept;
+// What the searches of the running generation have done so far, for a progress display on
+// another thread while a generation runs (it takes only the progress buffer's lock): the
+// schedules scored, the best score and the makespan of that schedule (-1 when unknown).
+struct PostepPoszukiwania {
+    size_t zbudowane = 0;
+    double najlepsza = 0;
+    int32_t cmax = -1;
+};
+PostepPoszukiwania PostepPoszukiwan() noexcept;
 // The comparative score (criteria, best highest) of every schedule of the last generation, in
 // the order of the output document.
 std::vector<double> OcenyHarmonogramow() noexcept;

@@ -189,7 +189,7 @@ void TAlgorytm::WspolnaProcedura(THarm_RS& wh) const {
     for (auto& p : wh.ListaHPracownikow) porzadkuj(*p);
     if (kryteria_) wh.OcenaPorownawcza = kryteria_->OcenianieJednegoHarmonogramu(wh);
     wh.SetMD5();
-    if (auto* lista = ListaRobocza(); lista && !dynamic_cast<const TAlgorytmPoszukujacy*>(this)) lista->push_back(&wh);
+    if (auto* lista = ListaRobocza(); lista && NaLiscieRoboczej()) lista->push_back(&wh);
     wh.ObowiazujeDo = Wskazniki(kryteria_).Cmax(wh.ListaHZlecen, false, true);
     // Kept for the output and the ranking only: the working lists of the build go.
     wh.ZwolnijStrukturyRobocze();
@@ -488,7 +488,7 @@ bool TAlgorytmPoszukujacy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
             if (kopie[i]) {
                 if (hist->Postep)
                     hist->Postep->DodajPunkt(static_cast<long double>(zrobione + static_cast<int64_t>(i) + 1),
-                                             kopie[i]->OcenaPorownawcza);
+                                             kopie[i]->OcenaPorownawcza, kopie[i]->ObowiazujeDo);
                 ranking.Dodaj(std::move(kopie[i]));
             }
         }

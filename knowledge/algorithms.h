@@ -61,6 +61,10 @@ class TAlgorytm {
     virtual bool PorownanieOperacji(const THPole* whpo1, const THPole* whpo2, int32_t& w1, int32_t& w2,
                                     bool wprzod) const;
 
+    // Whether WspolnaProcedura puts the schedule on the history's working list: the searches
+    // build many schedules at once on several threads and list the ones they keep themselves.
+    virtual bool NaLiscieRoboczej() const { return true; }
+
     // Code, "," + name and "(" + description + ");", each part switched by its flag.
     std::string Opis(bool zKodem = true, bool zNazwa = true, bool zOpisem = true) const;
     // Activity text "Algorytm " + class name; wh.NazwaAlgorytmu := Name.
@@ -194,6 +198,8 @@ class TAlgorytmPoszukujacy : public TAlgorytm {
     using TAlgorytm::TAlgorytm;
     bool Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl) override;
     static constexpr int64_t kDomyslnaLiczbaIteracji = 100;
+
+    bool NaLiscieRoboczej() const override { return false; }
 
    protected:
     // Once, on the starting schedule, before the iterations.

@@ -13,10 +13,16 @@ void TTablicaZdarzen::Czyszczenie() {
     ListaTypowZaklocen.clear();
 }
 
-void BUFOR::DodajPunkt(long double x1, double y1) {
+void BUFOR::DodajPunkt(long double x1, double y1) { DodajPunkt(x1, y1, -1); }
+
+void BUFOR::DodajPunkt(long double x1, double y1, int32_t cmax) {
     std::lock_guard<std::mutex> lock(blokada_);
     Lista.push_back({x1, y1});
-    if (ListaMax.empty() || y1 >= max) { ListaMax.push_back({x1, y1}); max = y1; }
+    if (ListaMax.empty() || y1 >= max) {
+        ListaMax.push_back({x1, y1});
+        max = y1;
+        CmaxNajlepszego = cmax;
+    }
     if (ListaMin.empty() || y1 <= min) { ListaMin.push_back({x1, y1}); min = y1; }
 }
 
@@ -24,6 +30,12 @@ void BUFOR::Czyszczenie() {
     std::lock_guard<std::mutex> lock(blokada_);
     Lista.clear(); ListaMax.clear(); ListaMin.clear();
     max = 0; min = 0;
+    CmaxNajlepszego = -1;
+}
+
+BUFOR::Stan BUFOR::Odczyt() {
+    std::lock_guard<std::mutex> lock(blokada_);
+    return {Lista.size(), max, CmaxNajlepszego};
 }
 
 }  // namespace zorv

@@ -46,8 +46,20 @@ class BUFOR {
    public:
     double max = 0, min = 0;
     std::vector<BUFOR_Punkt> Lista, ListaMax, ListaMin;
+    // The makespan of the schedule of the last new best point (-1 when not given).
+    int32_t CmaxNajlepszego = -1;
     void DodajPunkt(long double x1, double y1);
+    // The same, with the makespan of the scored schedule.
+    void DodajPunkt(long double x1, double y1, int32_t cmax);
     void Czyszczenie();
+    // A consistent reading for a display on another thread: points so far, the best score
+    // and its schedule's makespan.
+    struct Stan {
+        size_t punkty = 0;
+        double najlepsza = 0;
+        int32_t cmax = -1;
+    };
+    Stan Odczyt();
 
    private:
     std::mutex blokada_;

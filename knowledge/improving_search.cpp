@@ -105,10 +105,12 @@ bool A_POPR::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::u
     const uint64_t ziarno = WylosujZiarno();
     const size_t watki = WatkiGeneracji(k.UstawieniaINI.LiczbaWatkow);
 
-    // Builds one solution: from keys, or (without them) in a random order of orders.
-    auto buduj = [&](const std::vector<int64_t>* klucze) {
+    // Builds one solution on a copy of the starting schedule: from keys, or (without them)
+    // in a random order of orders. The copies are made before the threads start: copying
+    // reads the starting schedule's lookups, which are made on first use.
+    auto buduj = [&](std::unique_ptr<THarm_RS> kopia, const std::vector<int64_t>* klucze) {
         Rozwiazanie r;
-        r.h = hist->UtworzHarmonogramRS(wh.get());
+        r.h = std::move(kopia);
         THarm_RS& h = *r.h;
         if (!klucze) A_12::SortowanieLosoweHZlecen(h);
         h.HPolaNieUstawione(k.Teraz);
@@ -158,11 +160,13 @@ bool A_POPR::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::u
         std::vector<Rozwiazanie> fala(m);
         std::vector<std::vector<int64_t>> klucze(m);
         std::vector<std::exception_ptr> bledy(m);
+        std::vector<std::unique_ptr<THarm_RS>> kopie(m);
+        for (auto& kopia : kopie) kopia = hist->UtworzHarmonogramRS(wh.get());
         UruchomFale(m, watki, [&](size_t i) {
             try {
                 StrumienLosowy strumien(ZiarnoPochodne(ziarno, krok * kKandydaci + i + 1));
                 if (start) {
-                    fala[i] = buduj(nullptr);
+                    fala[i] = buduj(std::move(kopie[i]), nullptr);
                     return;
                 }
                 klucze[i] = biezace.klucze;
@@ -177,7 +181,7 @@ bool A_POPR::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::u
                         PrzedInna(klucze[i], a, b);
                     }
                 }
-                fala[i] = buduj(&klucze[i]);
+                fala[i] = buduj(std::move(kopie[i]), &klucze[i]);
             } catch (const BladDanych&) {
                 fala[i] = Rozwiazanie{};  // a data error ends this build: it is dropped
             } catch (...) {
@@ -195,7 +199,8 @@ bool A_POPR::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::u
                 continue;
             }
             if (wybrany == m || r.ocena > fala[wybrany].ocena) wybrany = i;
-            if (hist->Postep) hist->Postep->DodajPunkt(static_cast<long double>(zrobione + int64_t(i) + 1), r.ocena);
+            if (hist->Postep)
+                hist->Postep->DodajPunkt(static_cast<long double>(zrobione + int64_t(i) + 1), r.ocena, r.h->ObowiazujeDo);
         }
         if (wybrany < m) {
             Rozwiazanie& r = fala[wybrany];

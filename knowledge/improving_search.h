@@ -36,6 +36,7 @@ class A_POPR : public TAlgorytm {
     A_POPR();
     const char* NazwaKlasy() const override { return "A_POPR"; }
     bool Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::unique_ptr<THarm_RS>>& tl) override;
+    bool NaLiscieRoboczej() const override { return false; }
 
     static constexpr size_t kKandydaci = 8;
     static constexpr int64_t kDomyslnaLiczbaBudow = 800;

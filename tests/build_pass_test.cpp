@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -219,6 +220,91 @@ TEST_F(BuildPass, SearchingAlgorithmsBuildFeasibleSchedules) {
         EXPECT_EQ(ile.size(), 4u);
         EXPECT_EQ(ile["ListOP"], 1u);
     }
+}
+
+// The improving search on ft06 with the makespan as the only criterion: its steps find
+// better schedules than the random builds it starts from and keep the best (the first of its
+// ranked schedules); every schedule is feasible; a seeded run gives the same document on one
+// and on two threads.
+TEST_F(BuildPass, ImprovingSearchImprovesAndReplaysWithItsSeed) {
+    std::string dokumenty[2];
+    for (int32_t watki : {1, 2}) {
+        SCOPED_TRACE(watki);
+        SetStartSeed(11);
+        SetThreadCount(watki);
+        TearDown();
+        SetUp();
+        DaneWejscioweJSON_Wczytaj(Plik("ft06.json"));
+        ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
+        ASSERT_TRUE(KryteriaHarmJSON_Wczytaj(Plik("criteria_cmax.json")));
+        Ustawienia_INI& u = OS().UstawieniaINI;
+        u.Algorithm_List = u.Algorithm_revList = u.Algorithm_minPR = u.Algorithm_maxPR = u.Algorithm_EDD =
+            u.Algorithm_LDD = u.Algorithm_LPT = u.Algorithm_SPT = u.Algorithm_Gupta = u.Algorithm_Palmer = false;
+        u.Algorithm_Poprawa = true;
+        u.RandomLiczbaIteracji = 400;
+        dokumenty[watki - 1] = GenerujIWypisz(true);
+        const auto& blh = Historia().BLH;
+        ASSERT_FALSE(blh.empty());
+        for (const auto& wh : blh) {
+            EXPECT_EQ(wh->NazwaAlgorytmu, "Poprawa");
+            EXPECT_FALSE(wh->CzesciowoUlozony);
+        }
+        // One point per complete build, in build order: the best of the starting step (the
+        // first eight) is beaten later, and the first ranked schedule is the best of all.
+        const auto& punkty = Bufor().Lista;
+        ASSERT_GT(punkty.size(), 8u);
+        double start = -1, wszystkie = -1;
+        for (size_t i = 0; i < punkty.size(); ++i) {
+            if (i < 8) start = std::max<double>(start, punkty[i].y);
+            wszystkie = std::max<double>(wszystkie, punkty[i].y);
+        }
+        EXPECT_GT(wszystkie, start);
+        EXPECT_FLOAT_EQ(blh.front()->OcenaPorownawcza, static_cast<float>(wszystkie));
+    }
+    SetStartSeed(std::nullopt);
+    SetThreadCount(std::nullopt);
+    EXPECT_TRUE(dokumenty[0] == dokumenty[1]);
+}
+
+// Every schedule the improving search returns on plants with workers, shifts, relations,
+// setups, planned operations and backward orders is feasible.
+TEST_F(BuildPass, ImprovingSearchSchedulesAreFeasible) {
+    for (const char* wejscie : {"mk01.json", "plant30.json", "plant25_s12.json", "relations30.json"}) {
+        SCOPED_TRACE(wejscie);
+        TearDown();
+        SetUp();
+        DaneWejscioweJSON_Wczytaj(Plik(wejscie));
+        ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
+        Ustawienia_INI& u = OS().UstawieniaINI;
+        u.Algorithm_List = u.Algorithm_revList = u.Algorithm_minPR = u.Algorithm_maxPR = u.Algorithm_EDD =
+            u.Algorithm_LDD = u.Algorithm_LPT = u.Algorithm_SPT = u.Algorithm_Gupta = u.Algorithm_Palmer = false;
+        u.Algorithm_Poprawa = true;
+        u.RandomLiczbaIteracji = 24;
+        OS().GenerujHarmonogramy();
+        ASSERT_FALSE(Historia().BLH.empty());
+        for (const auto& wh : Historia().BLH) {
+            EXPECT_EQ(Naruszenia(*wh), std::vector<std::string>{});
+            EXPECT_FALSE(wh->CzesciowoUlozony);
+        }
+    }
+}
+
+// Unlimited in builds, the improving search ends at the time limit with what it ranked.
+TEST_F(BuildPass, ImprovingSearchHoldsTheTimeLimit) {
+    DaneWejscioweJSON_Wczytaj(Plik("plant30.json"));
+    ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
+    Ustawienia_INI& u = OS().UstawieniaINI;
+    u.Algorithm_List = u.Algorithm_revList = u.Algorithm_minPR = u.Algorithm_maxPR = u.Algorithm_EDD =
+        u.Algorithm_LDD = u.Algorithm_LPT = u.Algorithm_SPT = u.Algorithm_Gupta = u.Algorithm_Palmer = false;
+    u.Algorithm_Poprawa = true;
+    u.RandomLiczbaIteracji = 0;
+    OS().LimitCzasuMs = 500;
+    const auto t0 = std::chrono::steady_clock::now();
+    OS().GenerujHarmonogramy();
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
+    EXPECT_LT(ms.count(), 3000);  // bounded by the limit of 500 ms, not by a count
+    EXPECT_FALSE(Historia().BLH.empty());
+    EXPECT_GT(Bufor().Lista.size(), 8u);
 }
 
 // The rules of a generation run at once on several threads, each on its own schedule:
