@@ -11,6 +11,7 @@
 #include "knowledge/history.h"
 #include "knowledge/search_support.h"
 #include "model/calendars.h"
+#include "model/production_program.h"
 #include "util/random.h"
 
 namespace zorv {
@@ -138,6 +139,20 @@ bool A_POPR::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::u
         return r;
     };
 
+    // Keys of the starting builds besides the random ones: operations of orders due earlier
+    // first, and operations in the order of the order list (the earliest ready one first in
+    // both cases, through the second key).
+    std::vector<std::vector<int64_t>> poczatkowe(2, std::vector<int64_t>(n, kNieustawiona));
+    for (size_t zi = 0; zi < wh->ListaHZlecen.size(); ++zi) {
+        const THZlecenie& z = *wh->ListaHZlecen[zi];
+        const int64_t termin = z.wZleceniaP ? z.wZleceniaP->DDate : 0;
+        for (const auto& p : z.ListaHProcesow)
+            for (const auto& b : p->ListaHPol) {
+                if (b->indeksGlobalny < 0 || static_cast<size_t>(b->indeksGlobalny) >= n) continue;
+                poczatkowe[0][static_cast<size_t>(b->indeksGlobalny)] = termin;
+                poczatkowe[1][static_cast<size_t>(b->indeksGlobalny)] = static_cast<int64_t>(zi);
+            }
+    }
     Rozwiazanie biezace, najlepsze;
     int64_t zrobione = 0, bezPoprawy = 0;
     uint64_t krok = 0;
@@ -166,7 +181,7 @@ bool A_POPR::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh, std::vector<std::u
             try {
                 StrumienLosowy strumien(ZiarnoPochodne(ziarno, krok * kKandydaci + i + 1));
                 if (start) {
-                    fala[i] = buduj(std::move(kopie[i]), nullptr);
+                    fala[i] = buduj(std::move(kopie[i]), i < poczatkowe.size() ? &poczatkowe[i] : nullptr);
                     return;
                 }
                 klucze[i] = biezace.klucze;

@@ -16,7 +16,9 @@ namespace zorv {
 // gives that schedule again or an earlier one, so the keys of the best schedule are the point
 // the search moves from.
 //
-// The search starts from the best of kKandydaci random operation-level builds. Each step
+// The search starts from the best of kKandydaci operation-level builds: one taking the
+// operations of orders due earlier first, one in the order of the order list, the others in
+// a random order of orders (in each the earliest ready operation first). Each step
 // makes kKandydaci neighbours of the current keys: one to three moves, each putting an
 // operation just before another one, chosen mostly among the pairs of the current
 // schedule's critical chain (a box that waits for the box before it on its workstation, on
