@@ -245,17 +245,20 @@ grep -q "TDaneWyjsciowe" err.txt && ok || bad "check with two inputs: the expect
 run schedule input.json --params params.json --summary
 [ "$rc" -eq 0 ] && ok || bad "--summary: exit code $rc: $(cat err.txt)"
 [ ! -s err.txt ] && ok || bad "--summary: wrote to stderr (not a terminal): $(cat err.txt)"
-# A header and one row per schedule (two rules selected), the document not printed.
-[ "$(wc -l <out.txt)" -eq 3 ] && ok || bad "--summary: expected 3 lines: $(cat out.txt)"
+# A header, one row per schedule (two rules selected) and the line naming the best one;
+# the document not printed.
+[ "$(wc -l <out.txt)" -eq 4 ] && ok || bad "--summary: expected 4 lines: $(cat out.txt)"
+tail -1 out.txt | grep -qE '^best: #[12] (List|EDD) \(score [0-9.]+, Cmax [0-9]+\)$' && ok ||
+    bad "--summary: best line: $(tail -1 out.txt)"
 head -1 out.txt | grep -qE '^ *# +schedule +score +Cmax +Tsum +U +notes +correct +partial$' && ok ||
     bad "--summary: header: $(head -1 out.txt)"
 grep -qE '^ *1 +List ' out.txt && grep -qE '^ *2 +EDD ' out.txt && ok || bad "--summary: rows: $(cat out.txt)"
 # The columns line up: every row is as wide as the header, or narrower only by trailing blanks.
-awk 'NR == 1 { w = index($0, "Cmax") + 3 } NR > 1 && substr($0, w, 1) == " " { exit 1 }' out.txt && ok ||
+awk 'NR == 1 { w = index($0, "Cmax") + 3 } NR > 1 && !/^best:/ && substr($0, w, 1) == " " { exit 1 }' out.txt && ok ||
     bad "--summary: Cmax column not right-aligned: $(cat out.txt)"
 
 run schedule input.json --params params.json --summary -o summary-out.json
-[ "$rc" -eq 0 ] && is_json summary-out.json && [ "$(wc -l <out.txt)" -eq 3 ] && ok ||
+[ "$rc" -eq 0 ] && is_json summary-out.json && [ "$(wc -l <out.txt)" -eq 4 ] && ok ||
     bad "--summary -o: exit code $rc: $(cat out.txt err.txt)"
 
 # A rejected input gives the placeholder schedule, whose notes are the parts of the cycle
