@@ -20,6 +20,7 @@
 #include "knowledge/algorithms.h"
 #include "knowledge/events.h"
 #include "knowledge/history.h"
+#include "knowledge/improving_search.h"
 #include "knowledge/indicators.h"
 #include "knowledge_test_model.h"
 #include "model/production_program.h"
@@ -302,9 +303,10 @@ TEST_F(BuildPass, ImprovingSearchHoldsTheTimeLimit) {
     const auto t0 = std::chrono::steady_clock::now();
     OS().GenerujHarmonogramy();
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0);
-    EXPECT_LT(ms.count(), 3000);  // bounded by the limit of 500 ms, not by a count
+    EXPECT_LT(ms.count(), 3000);  // bounded by the limit of 500 ms
     EXPECT_FALSE(Historia().BLH.empty());
-    EXPECT_GT(Bufor().Lista.size(), 8u);
+    // Not by a count: without a limit it would have made its default number of builds.
+    EXPECT_LT(Bufor().Lista.size(), static_cast<size_t>(A_POPR::kDomyslnaLiczbaBudow));
 }
 
 // The rules of a generation run at once on several threads, each on its own schedule:
