@@ -432,9 +432,7 @@ bool TAlgorytmPoszukujacy::Harmonogramowanie(std::unique_ptr<THarm_RS>& wh,
     // Waves of as many iterations as the generation may run at once; an iteration's
     // schedule depends only on its number, so the result is the same for any thread count
     // (unless a stop cuts a wave short).
-    const int32_t ustawione = k.UstawieniaINI.LiczbaWatkow;
-    size_t watki = ustawione > 0 ? static_cast<size_t>(ustawione) : std::thread::hardware_concurrency();
-    if (watki == 0) watki = 1;
+    const size_t watki = WatkiGeneracji(k.UstawieniaINI.LiczbaWatkow);
     int64_t zrobione = 0;
     std::unique_ptr<THarm_RS> zapasowy;  // the first partial build
     // The ant and cyclic algorithms put their schedules on the history's working list, the
@@ -713,11 +711,7 @@ void UruchomNaNowymHarmonogramie(TAlgorytm& a, THistoriaRS& hist, const TBaza_Kr
     }
 }
 
-size_t LiczbaWatkowGeneracji(int32_t ustawiona, size_t zadan) {
-    size_t n = ustawiona > 0 ? static_cast<size_t>(ustawiona) : std::thread::hardware_concurrency();
-    if (n == 0) n = 1;
-    return std::min(n, zadan);
-}
+size_t LiczbaWatkowGeneracji(int32_t ustawiona, size_t zadan) { return std::min(WatkiGeneracji(ustawiona), zadan); }
 }  // namespace
 
 void TBazaAlgorytmow::HarmonogramowanieZCreate() {

@@ -140,6 +140,16 @@ class BuildPass : public ::testing::Test {
     }
     void TearDown() override { ShutdownLibrary(); }
 
+    // Reads the input and the parameter document of every rule, then switches the ten rules
+    // off: the test switches on what it runs.
+    Ustawienia_INI& WczytajBezRegul(const std::string& wejscie) {
+        DaneWejscioweJSON_Wczytaj(Plik(wejscie));
+        EXPECT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
+        Ustawienia_INI& u = OS().UstawieniaINI;
+        u.Algorithm_List = u.Algorithm_revList = u.Algorithm_minPR = u.Algorithm_maxPR = u.Algorithm_EDD =
+            u.Algorithm_LDD = u.Algorithm_LPT = u.Algorithm_SPT = u.Algorithm_Gupta = u.Algorithm_Palmer = false;
+        return u;
+    }
     void Generuj(const std::string& wejscie, const std::string& parametry) {
         DaneWejscioweJSON_Wczytaj(Plik(wejscie));
         ASSERT_TRUE(OS().Uwagi.empty()) << OS().Uwagi;
@@ -202,11 +212,7 @@ TEST_F(BuildPass, SearchingAlgorithmsBuildFeasibleSchedules) {
         SCOPED_TRACE(wejscie);
         TearDown();
         SetUp();
-        DaneWejscioweJSON_Wczytaj(Plik(wejscie));
-        ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
-        Ustawienia_INI& u = OS().UstawieniaINI;
-        u.Algorithm_List = u.Algorithm_revList = u.Algorithm_minPR = u.Algorithm_maxPR = u.Algorithm_EDD =
-            u.Algorithm_LDD = u.Algorithm_LPT = u.Algorithm_SPT = u.Algorithm_Gupta = u.Algorithm_Palmer = false;
+        Ustawienia_INI& u = WczytajBezRegul(wejscie);
         u.Algorithm_List_OP = u.Algorithm_Random = u.Random_Operacje = u.Algorithm_Mrowkowy = true;
         OS().UstawieniaINI_MZ.Algorithm_MZ = true;
         u.RandomLiczbaIteracji = OS().UstawieniaINI_MZ.LiczbaIteracji = 3;
@@ -235,12 +241,8 @@ TEST_F(BuildPass, ImprovingSearchImprovesAndReplaysWithItsSeed) {
         SetThreadCount(watki);
         TearDown();
         SetUp();
-        DaneWejscioweJSON_Wczytaj(Plik("ft06.json"));
-        ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
+        Ustawienia_INI& u = WczytajBezRegul("ft06.json");
         ASSERT_TRUE(KryteriaHarmJSON_Wczytaj(Plik("criteria_cmax.json")));
-        Ustawienia_INI& u = OS().UstawieniaINI;
-        u.Algorithm_List = u.Algorithm_revList = u.Algorithm_minPR = u.Algorithm_maxPR = u.Algorithm_EDD =
-            u.Algorithm_LDD = u.Algorithm_LPT = u.Algorithm_SPT = u.Algorithm_Gupta = u.Algorithm_Palmer = false;
         u.Algorithm_Poprawa = true;
         u.RandomLiczbaIteracji = 400;
         dokumenty[watki - 1] = GenerujIWypisz(true);
@@ -274,11 +276,7 @@ TEST_F(BuildPass, ImprovingSearchSchedulesAreFeasible) {
         SCOPED_TRACE(wejscie);
         TearDown();
         SetUp();
-        DaneWejscioweJSON_Wczytaj(Plik(wejscie));
-        ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
-        Ustawienia_INI& u = OS().UstawieniaINI;
-        u.Algorithm_List = u.Algorithm_revList = u.Algorithm_minPR = u.Algorithm_maxPR = u.Algorithm_EDD =
-            u.Algorithm_LDD = u.Algorithm_LPT = u.Algorithm_SPT = u.Algorithm_Gupta = u.Algorithm_Palmer = false;
+        Ustawienia_INI& u = WczytajBezRegul(wejscie);
         u.Algorithm_Poprawa = true;
         u.RandomLiczbaIteracji = 24;
         OS().GenerujHarmonogramy();
@@ -292,11 +290,7 @@ TEST_F(BuildPass, ImprovingSearchSchedulesAreFeasible) {
 
 // Unlimited in builds, the improving search ends at the time limit with what it ranked.
 TEST_F(BuildPass, ImprovingSearchHoldsTheTimeLimit) {
-    DaneWejscioweJSON_Wczytaj(Plik("plant30.json"));
-    ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
-    Ustawienia_INI& u = OS().UstawieniaINI;
-    u.Algorithm_List = u.Algorithm_revList = u.Algorithm_minPR = u.Algorithm_maxPR = u.Algorithm_EDD =
-        u.Algorithm_LDD = u.Algorithm_LPT = u.Algorithm_SPT = u.Algorithm_Gupta = u.Algorithm_Palmer = false;
+    Ustawienia_INI& u = WczytajBezRegul("plant30.json");
     u.Algorithm_Poprawa = true;
     u.RandomLiczbaIteracji = 0;
     OS().LimitCzasuMs = 500;
