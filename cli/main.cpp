@@ -29,6 +29,13 @@
 #include "exchange/feasibility.h"
 #include "exchange/input_findings.h"
 #include "exchange/json_form.h"
+#include "exchange/xml_check.h"
+#include "exchange/xml_input.h"
+#include "exchange/xml_output.h"
+#include "control/controller.h"
+#include "control/file_interface.h"
+#include "knowledge/history.h"
+#include "engine/harm.h"
 #include "exchange/records.h"
 #include "util/large_alloc.h"
 #include "zorv_Lib.h"
@@ -144,6 +151,28 @@ std::optional<Blad> LoadDocument(const std::string& path, Dokument d, TekstPliku
     if (text.find('\0') != std::string::npos)
         return Blad{kFailure, path + ": the file holds a zero byte at byte " + std::to_string(text.find('\0'))};
     return std::nullopt;
+}
+
+// Whether a document is XML rather than JSON: its first character after a byte-order mark
+// and blanks is "<".
+bool IsXml(std::string_view t) {
+    if (t.substr(0, 3) == "\xEF\xBB\xBF") t.remove_prefix(3);
+    else if (t.substr(0, 2) == "\xFF\xFE" || t.substr(0, 2) == "\xFE\xFF") return true;  // UTF-16 text
+    for (char c : t) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        return c == '<';
+    }
+    return false;
+}
+
+// Whether a file's first bytes say it is XML (an unreadable file is left to the reader).
+bool IsXmlFile(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    char buf[4096];
+    const size_t n = std::fread(buf, 1, sizeof buf, f);
+    std::fclose(f);
+    return IsXml(std::string_view(buf, n));
 }
 
 // A folder where the output file can be created, checked before the work starts.
@@ -378,6 +407,98 @@ class Etapy {
     std::vector<std::pair<std::string, double>> wpisy_;
 };
 
+// The XML exchange file as a host hands it: the file is checked first (one line naming the
+// element or value at fault), then the exports run as a host calls them: ParametryHarmJSON,
+// KryteriaHarmJSON, MaksymalnyCzasGenerowania, Aps_wejsciowy, Aps_wyjsciowy and
+// PobierzDanePrzezOpenDialog, which loads the file, generates and writes the planned-times
+// document to the output path (a temporary file copied to stdout without -o).
+int ScheduleXml(const ScheduleOptions& o, const std::vector<std::string>& nazwy) {
+    auto fail = [](const Blad& b) {
+        std::cerr << "zorv: " << b.message << '\n';
+        return b.code;
+    };
+    {
+        TekstPliku tekst;
+        if (auto e = ReadWholeFile(o.input, tekst)) return fail(*e);
+        std::string korzen;
+        auto wynik = zorv::CzytajDaneXML(std::string_view(tekst.data(), tekst.size()));
+        if (auto* b = std::get_if<zorv::BladXML>(&wynik)) return fail({kFailure, o.input + ": " + OneLine(b->Tekst())});
+        const auto& dane = std::get<zorv::TDaneXML>(wynik);
+        if (tekst.find("<ZORV_XML_dane_we") != TekstPliku::npos)
+            return fail({kFailure, o.input + ": the system's own XML data files are not read by this version"});
+        if (!zorv::CzytajDateCzasu(dane.DataStart))
+            return fail({kFailure, o.input + ": DataStart: \"" + OneLine(dane.DataStart.substr(0, 64)) +
+                                       "\" is not a date and time such as 2026-03-02T06:00 or 02.03.2026 06:00"});
+    }
+    TekstPliku params = kAllPriorityRules, criteria;
+    if (!o.params.empty())
+        if (auto e = LoadDocument(o.params, Dokument::Parametry, params)) return fail(*e);
+    if (!o.criteria.empty())
+        if (auto e = LoadDocument(o.criteria, Dokument::Kryteria, criteria)) return fail(*e);
+    std::string cel = o.output;
+    bool tymczasowy = false;
+    if (!cel.empty()) {
+        if (auto e = CheckWritable(cel)) return fail(*e);
+    } else {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string wzor = std::string(tmp && *tmp ? tmp : "/tmp") + "/zorv-planned-XXXXXX";
+        std::vector<char> bufor(wzor.begin(), wzor.end());
+        bufor.push_back('\0');
+        const int fd = mkstemp(bufor.data());
+        if (fd < 0) return fail({kFailure, "cannot create a temporary file: " + std::string(std::strerror(errno))});
+        close(fd);
+        cel = bufor.data();
+        tymczasowy = true;
+    }
+    struct Sprzatanie {
+        std::string sciezka;
+        ~Sprzatanie() {
+            if (!sciezka.empty()) std::remove(sciezka.c_str());
+        }
+    } sprzatanie{tymczasowy ? cel : std::string()};
+
+    if (o.threads >= 0) zorv::SetThreadCount(o.threads);
+    if (o.seed) {
+        zorv::SetStartSeed(*o.seed);
+        zorv::RandomSeed(*o.seed);
+    }
+    ParametryHarmJSON(params.c_str());
+    if (!o.criteria.empty()) KryteriaHarmJSON(criteria.c_str());
+    MaksymalnyCzasGenerowania(o.minutes);
+    if (!nazwy.empty()) zorv::WybierzAlgorytmy(nazwy);
+    if (o.iterations) zorv::LiczbaIteracji(*o.iterations);
+    if (!o.timeLimit.empty()) zorv::LimitCzasuMs(*Duration(o.timeLimit));
+    std::error_code ec;
+    const std::string wejscie = std::filesystem::absolute(o.input, ec).string();
+    Aps_wejsciowy(zorv::Utf8ToUtf16(wejscie).c_str());
+    Aps_wyjsciowy(zorv::Utf8ToUtf16(cel).c_str());
+    {
+        Progress progress;
+        PobierzDanePrzezOpenDialog();
+    }
+    zorv::O_S& os = zorv::OS();
+    if (!os.Uwagi.empty()) return fail({kNotGenerated, "no schedule was generated: " + NotesLine(os.Uwagi)});
+    if (!os.UwagiPlikuWyjsciowego.empty())
+        return fail({kFailure, (o.output.empty() ? std::string("the planned times: ") : std::string()) +
+                                   OneLine(os.UwagiPlikuWyjsciowego)});
+    const zorv::THarm_RS* wh = zorv::Historia().WyswietlanyHarmonogram;
+    if (tymczasowy) {
+        TekstPliku wynik;
+        if (auto e = ReadWholeFile(cel, wynik)) return fail(*e);
+        if (!o.summary) std::cout.write(wynik.data(), static_cast<std::streamsize>(wynik.size()));
+    }
+    if (o.summary) {
+        const size_t pudelka = wh ? zorv::WpisyWynikuXML(*wh).size() : 0;
+        std::cout << "schedule \"" << (wh ? OneLine(wh->NazwaAlgorytmu) : std::string("-")) << "\": " << pudelka
+                  << (pudelka == 1 ? " box" : " boxes") << " planned"
+                  << (o.output.empty() ? std::string() : " (written to " + o.output + ")") << '\n';
+    }
+    std::cout.flush();
+    if (!std::cout) return fail({kFailure, "cannot write to the standard output"});
+    if (!wh) return fail({kNotGenerated, "no schedule was generated"});
+    return kOk;
+}
+
 // `zorv schedule`: check every document, then call the exports in the host's order.
 int Schedule(const ScheduleOptions& o) {
     TekstPliku input, params = kAllPriorityRules, criteria;
@@ -406,6 +527,7 @@ int Schedule(const ScheduleOptions& o) {
         }
     }
     Etapy etapy;
+    if (IsXmlFile(o.input)) return ScheduleXml(o, nazwy);
     std::unique_ptr<zorv::TDaneWejsciowe> we;
     if (auto e = LoadDocument(o.input, Dokument::Wejscie, input, &we)) return fail(*e);
     if (!o.params.empty())
@@ -503,6 +625,9 @@ int Schedule(const ScheduleOptions& o) {
     return kOk;
 }
 
+int CheckXml(const std::string& inputPath, const std::string& outputPath, const TekstPliku& text);
+int Report(const std::vector<zorv::feasibility::ScheduleReport>& reports, const zorv::RekordyXML* nazwy);
+
 // `zorv check`: reads both documents and reports every violation of every schedule.
 int Check(const std::string& inputPath, const std::string& outputPath) {
     auto fail = [](const Blad& b) {
@@ -512,13 +637,41 @@ int Check(const std::string& inputPath, const std::string& outputPath) {
     TekstPliku text;
     zorv::json::Blad b;
     if (auto e = ReadWholeFile(inputPath, text)) return fail(*e);
+    if (IsXml(text)) return CheckXml(inputPath, outputPath, text);
     auto we = zorv::json::CzytajDaneWejsciowe(text, &b);
     if (!we) return fail({kFailure, inputPath + ": " + Describe(b, Dokument::Wejscie)});
     if (auto e = ReadWholeFile(outputPath, text)) return fail(*e);
     auto wy = zorv::json::CzytajDaneWyjsciowe(text, &b);
     if (!wy) return fail({kFailure, outputPath + ": " + Describe(b, Dokument::Wyjscie)});
 
-    auto reports = zorv::feasibility::Check(*we, *wy);
+    return Report(zorv::feasibility::Check(*we, *wy), nullptr);
+}
+
+// `zorv check` of an XML exchange run: the input file and the planned-times document, read
+// as the records of exchange/xml_check.h.
+int CheckXml(const std::string& inputPath, const std::string& outputPath, const TekstPliku& text) {
+    auto fail = [](const Blad& b) {
+        std::cerr << "zorv: " << b.message << '\n';
+        return b.code;
+    };
+    auto we = zorv::CzytajDaneXML(std::string_view(text.data(), text.size()));
+    if (auto* e = std::get_if<zorv::BladXML>(&we)) return fail({kFailure, inputPath + ": " + OneLine(e->Tekst())});
+    TekstPliku out;
+    if (auto e = ReadWholeFile(outputPath, out)) return fail(*e);
+    if (!IsXml(out))
+        return fail({kFailure, outputPath + ": not an XML planned-times document (the input is an XML exchange file)"});
+    auto wy = zorv::CzytajWynikXML(std::string_view(out.data(), out.size()));
+    if (auto* e = std::get_if<zorv::BladXML>(&wy)) return fail({kFailure, outputPath + ": " + OneLine(e->Tekst())});
+    const zorv::RekordyXML r = zorv::RekordyZXML(std::get<zorv::TDaneXML>(we), &std::get<0>(wy));
+    return Report(zorv::feasibility::Check(*r.Wejscie, *r.Wyjscie), &r);
+}
+
+// The check's report on stdout; `nazwy` names the numbers given to the identifiers of an XML run.
+int Report(const std::vector<zorv::feasibility::ScheduleReport>& reports, const zorv::RekordyXML* nazwy) {
+    auto fail = [](const Blad& b) {
+        std::cerr << "zorv: " << b.message << '\n';
+        return b.code;
+    };
     size_t total = 0, faulty = 0, n = 0, generated = 0;
     for (const auto& r : reports) {
         ++n;
@@ -537,7 +690,8 @@ int Check(const std::string& inputPath, const std::string& outputPath) {
         total += r.violations.size();
         std::cout << r.violations.size() << (r.violations.size() == 1 ? " violation\n" : " violations\n");
         for (const auto& v : r.violations)
-            std::cout << "  " << zorv::feasibility::KindName(v.kind) << ": " << OneLine(v.text) << '\n';
+            std::cout << "  " << zorv::feasibility::KindName(v.kind) << ": "
+                      << OneLine(nazwy ? nazwy->Nazwij(v.text) : v.text) << '\n';
     }
     if (generated == 0)
         std::cout << "no schedule was generated\n";

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "control/globals.h"
+#include "control/file_interface.h"
 #include "engine/harm.h"
 #include "engine/schedule.h"
 #include "control/intake.h"
@@ -311,8 +312,8 @@ void O_S::QMX_Harmonogramowanie() {
         CoJestTerazWykonywane = "Zakończenie harmonogramowania";
         ProcessMessages();
         GeneratorEnd();
-        // The file interface writes its output file here; with no user to pick a file in
-        // library mode, nothing is written.
+        // The file interface writes its planned-times file here (control/file_interface.h).
+        if (!TrybJSON && G().TrybBiblioteki && !PlikIn.empty()) ZapiszPlikWyjsciowy();
     } catch (...) {
         Historia().Postep = nullptr;
         Stop = false;

@@ -55,6 +55,13 @@ struct O_S : UstawieniaZPliku, PodstawaCzasu, ObslugaObliczen {
     std::string CoJestTerazWykonywane;
     std::string CoJestTerazWykonywane_szczegoly;
     std::string PlikIn, PlikOut;
+    // The data file the model was last loaded from (the XML exchange file), and whether
+    // that load changed the set of workstations (it always does: the model is new).
+    std::string NazwaPlikuBazy;
+    bool ZmianaLiczbyMaszyn = false;
+    // Why the planned-times file of the last generation through the file interface was not
+    // written (empty when it was, or when none was due); also in the run log.
+    std::string UwagiPlikuWyjsciowego;
     std::string Komentarz;
     std::string Uwagi;
     std::vector<std::string> Log;

@@ -1,21 +1,192 @@
 #include "control/file_interface.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "control/controller.h"
 #include "control/globals.h"
+#include "control/intake.h"
+#include "engine/harm.h"
+#include "engine/schedule.h"
+#include "exchange/cycles.h"
+#include "exchange/xml_check.h"
+#include "exchange/xml_input.h"
+#include "knowledge/history.h"
+#include "model/calendars.h"
+#include "model/production_program.h"
+#include "model/production_system.h"
 #include "util/dialogs.h"
 
 namespace zorv {
 
 namespace {
+
 bool FileExists(const std::string& p) {
     struct stat st;
     return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
+
+bool KonczySieNa(const std::string& s, const std::string& k) {
+    if (s.size() < k.size()) return false;
+    for (size_t i = 0; i < k.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - k.size() + i])) != k[i]) return false;
+    return true;
+}
+
+// The file's content; false when it cannot be read (the reason in *blad).
+bool CzytajPlik(const std::string& sciezka, std::string& tekst, std::string& blad) {
+    std::FILE* f = std::fopen(sciezka.c_str(), "rb");
+    if (!f) {
+        blad = std::strerror(errno);
+        return false;
+    }
+    char buf[1 << 16];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) tekst.append(buf, n);
+    const bool zle = std::ferror(f) != 0;
+    std::fclose(f);
+    if (zle) blad = "błąd odczytu";
+    return !zle;
+}
+
+// The root element's name when the text is XML (after a byte-order mark, blanks, the
+// declaration, comments and processing instructions); empty otherwise.
+std::string KorzenXML(const std::string& t) {
+    size_t i = t.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    while (i < t.size()) {
+        while (i < t.size() && std::isspace(static_cast<unsigned char>(t[i]))) ++i;
+        if (i >= t.size() || t[i] != '<') return {};
+        if (t.compare(i, 2, "<?") == 0) {
+            i = t.find("?>", i);
+            if (i == std::string::npos) return {};
+            i += 2;
+        } else if (t.compare(i, 4, "<!--") == 0) {
+            i = t.find("-->", i);
+            if (i == std::string::npos) return {};
+            i += 3;
+        } else {
+            size_t j = i + 1;
+            while (j < t.size() && !std::isspace(static_cast<unsigned char>(t[j])) && t[j] != '>' && t[j] != '/') ++j;
+            return t.substr(i + 1, j - i - 1);
+        }
+    }
+    return {};
+}
+
+void Odrzuc(const std::string& powod) {
+    O_S& os = OS();
+    os.LogAddText("Odczyt XML: " + powod);
+    os.OdrzucNieczytelneDane(powod);
+}
+
 }  // namespace
+
+std::string ProponowanaNazwaWyjscia(const std::string& wejscie) {
+    const size_t ukosnik = wejscie.find_last_of('/');
+    const size_t kropka = wejscie.find_last_of('.');
+    const bool maRozszerzenie = kropka != std::string::npos && (ukosnik == std::string::npos || kropka > ukosnik + 1);
+    if (!maRozszerzenie) return wejscie + "_out";
+    return wejscie.substr(0, kropka) + "_out" + wejscie.substr(kropka);
+}
+
+bool WczytajPlikXML(const std::string& sciezka) {
+    O_S& os = OS();
+    os.TrybJSON = false;
+    os.Stop = false;
+    const DateTime start = os.Clock();
+    os.LogAddTime("Start Wczytaj XML");
+    os.wDaneWejsciowe.reset();
+    os.Uwagi.clear();
+    os.UwagiPlikuWyjsciowego.clear();
+
+    if (KonczySieNa(sciezka, ".mro")) {
+        Odrzuc("plik danych własnych (.mro) nie jest obsługiwany w tej wersji: " + sciezka);
+        return false;
+    }
+    std::string tekst, blad;
+    if (!CzytajPlik(sciezka, tekst, blad)) {
+        Odrzuc("nie można odczytać pliku " + sciezka + ": " + blad);
+        return false;
+    }
+    if (KorzenXML(tekst) == "ZORV_XML_dane_we") {
+        Odrzuc("plik XML danych własnych nie jest obsługiwany w tej wersji: " + sciezka);
+        return false;
+    }
+    auto wynik = CzytajDaneXML(tekst);
+    tekst.clear();
+    tekst.shrink_to_fit();
+    if (auto* b = std::get_if<BladXML>(&wynik)) {
+        Odrzuc(b->Tekst());
+        return false;
+    }
+    const TDaneXML& dane = std::get<TDaneXML>(wynik);
+    const auto czasZero = CzytajDateCzasu(dane.DataStart);
+    if (!czasZero) {
+        Odrzuc("DataStart: \"" + dane.DataStart.substr(0, 64) +
+               "\" nie jest datą (oczekiwano np. 2026-03-02T06:00 albo 02.03.2026 06:00)");
+        return false;
+    }
+
+    // 1: time zero and the unit (minutes)
+    os.SetCzasZero(*czasZero);
+    J_C minuta;
+    minuta.Podstawowa = 2;
+    minuta.Krotnosc = 1;
+    os.SetJednostkaCzasu(minuta);
+    // 2: a new, empty model
+    os.QMX_LikwidacjaStrukturObiektowych();
+    os.QMX_TworzenieNowejStrukturyObiektowej(1, 0, 0, 0, 0, 0, 0, 0);
+
+    // Relations that form a cycle: rejected with the same report as the JSON input.
+    {
+        const RekordyXML rekordy = RekordyZXML(dane, nullptr);
+        const auto petle = SzukaniePetliWRelacjach_V2(*rekordy.Wejscie);
+        os.Uwagi = RaportZapetlen(petle);
+        if (!petle.empty()) {
+            os.LogAddText("Odczyt XML: zapętlenia w relacjach");
+            return false;
+        }
+    }
+
+    // 3: the model
+    try {
+        const SkladnikiModelu model{BazaKalendarzy(), SystemProdukcyjny(), ProgramProdukcji(), &os};
+        BazaKalendarzy().DaneZ_XML_Corvane(dane, model);
+        os.LogAddTime("/Przetwarzanie XML: kalendarze i zasoby");
+        const int32_t stanowisk = SystemProdukcyjny().DaneZ_XML_Corvane(dane, model);
+        os.LogAddTime("/Przetwarzanie XML: operacje, stanowisk: " + std::to_string(stanowisk));
+        ProgramProdukcji().ProcesyT_XML_Corvane(dane, model);
+        os.LogAddTime("/Przetwarzanie XML: procesy");
+        ProgramProdukcji().ZleceniaP_XML_Corvane(dane, model);
+        os.LogAddTime("/Przetwarzanie XML: zlecenia");
+        ProgramProdukcji().PrzeliczDaty();
+    } catch (const std::exception& e) {
+        Odrzuc(std::string("budowa modelu: ") + e.what());
+        return false;
+    }
+
+    // 4: the settings of this path
+    os.ZmianaLiczbyMaszyn = true;
+    os.Ogolne.SymbolPakietu = "QMX";
+    Ustawienia_INI& ini = os.UstawieniaINI;
+    ini.UseHRPlanning = true;
+    ini.UseCalendars = true;
+    ini.UseSetupTimes = true;
+    // The randomised algorithms need room for their candidates, as after the JSON intake.
+    if (os.RozmiarListyH == 0) os.RozmiarListyH = 100;
+    os.NazwaPlikuBazy = sciezka;
+    BazaKalendarzy().LiczbaTygodni = 5;
+    os.LogAddText("/Wczytaj XML łącznie:" + ElapsedText(start, os.Clock()));
+    return true;
+}
 
 bool PobierzDaneZPliku() {
     O_S& os = OS();
@@ -26,9 +197,88 @@ bool PobierzDaneZPliku() {
         if (!wybor || !FileExists(*wybor)) return false;
         os.PlikIn = *wybor;
     }
-    // Reading the XML exchange file is not available in this version: the model stays
-    // as it is and no generation runs.
-    return false;
+    if (!WczytajPlikXML(os.PlikIn)) return false;
+    os.GenerujHarmonogramy();
+    return true;
+}
+
+std::vector<WpisWynikuXML> WpisyWynikuXML(const THarm_RS& wh) {
+    std::vector<WpisWynikuXML> wpisy;
+    auto zapisz = [&](const THPole* box, const std::string& zasob) {
+        const TOperacjaTech* op = box->wOperacjiZ && box->wOperacjiZ->wOperacjiTech
+                                      ? box->wOperacjiZ->wOperacjiTech
+                                      : (box->wWariantu ? box->wWariantu->wOpTech : nullptr);
+        if (box->JestPrzerwa() || !op || op->CorvaneZaplanowana || !box->Ustawione) return;
+        wpisy.push_back({op->Id, zasob, box->tRozpoczeciaTpz(), box->tZakonczenia()});
+    };
+    for (const auto& z : wh.ListaHZlecen)
+        for (const auto& p : z->ListaHProcesow)
+            for (const auto& box : p->ListaHPol)
+                if (box->wWariantu && box->wWariantu->wStanowiska) zapisz(box.get(), box->wWariantu->wStanowiska->Id);
+    for (const auto& pr : wh.ListaHPracownikow) {
+        if (!pr->wPracownika) continue;
+        for (const THPole* box : pr->ListaHPol)
+            if (box) zapisz(box, pr->wPracownika->Id);
+    }
+    return wpisy;
+}
+
+void ZapiszPlikWyjsciowy() {
+    O_S& os = OS();
+    auto blad = [&os](const std::string& s) {
+        os.UwagiPlikuWyjsciowego = s;
+        os.LogAddText("Zapis pliku wyjściowego XML: " + s);
+    };
+    try {
+        os.UwagiPlikuWyjsciowego.clear();
+        const THarm_RS* wh = Historia().WyswietlanyHarmonogram;
+        const std::string dokument = ZapiszWynikXML(wh ? WpisyWynikuXML(*wh) : std::vector<WpisWynikuXML>{});
+        int fd;
+        std::string cel;
+        if (!os.PlikOut.empty()) {
+            cel = os.PlikOut;
+            fd = ::open(cel.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        } else {
+            if (os.PlikIn.empty()) return;
+            auto wybor = Dialogi().WybierzPlikDoZapisu(ProponowanaNazwaWyjscia(os.PlikIn));
+            if (!wybor || wybor->empty()) {
+                blad("nie wybrano pliku");
+                return;
+            }
+            cel = *wybor;
+            struct stat st;
+            const bool istnieje = lstat(cel.c_str(), &st) == 0;
+            if (istnieje && !Dialogi().Pytanie("Plik o wybranej nazwie już istnieje.\r Czy zastąpić istniejący plik?")) {
+                blad(cel + ": plik istnieje i nie został zastąpiony");
+                return;
+            }
+            fd = istnieje ? ::open(cel.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC)
+                          : ::open(cel.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        }
+        if (fd < 0) {
+            blad(cel + ": " + std::strerror(errno));
+            return;
+        }
+        size_t zapisano = 0;
+        while (zapisano < dokument.size()) {
+            const ssize_t n = ::write(fd, dokument.data() + zapisano, dokument.size() - zapisano);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                const int e = errno;
+                ::close(fd);
+                blad(cel + ": " + std::strerror(e));
+                return;
+            }
+            zapisano += static_cast<size_t>(n);
+        }
+        if (::close(fd) != 0) {
+            blad(cel + ": " + std::strerror(errno));
+            return;
+        }
+        os.LogAddText("Zapis pliku wyjściowego XML: " + cel);
+    } catch (...) {
+        blad("błąd zapisu");
+    }
 }
 
 }  // namespace zorv

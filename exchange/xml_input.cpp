@@ -170,6 +170,11 @@ void CzytajRelacje(const pugi::xml_node& rel, TDaneXML& d) {
 
 }  // namespace
 
+std::optional<int32_t> LiczbaCalkowita(std::string_view tekst) {
+    if (tekst.size() > kNajdluzszyTekst) return std::nullopt;
+    return Liczba(Przyciety(std::string(tekst).c_str()));
+}
+
 std::variant<TDaneXML, BladXML> CzytajDaneXML(std::string_view tekst) {
     try {
         pugi::xml_document doc;

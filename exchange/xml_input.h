@@ -82,4 +82,7 @@ std::variant<TDaneXML, BladXML> CzytajDaneXML(std::string_view tekst);
 
 inline constexpr size_t kNajdluzszyTekst = 4096;
 
+// A decimal integer within 32 bits, blanks around allowed; nothing for any other text.
+std::optional<int32_t> LiczbaCalkowita(std::string_view tekst);
+
 }  // namespace zorv

@@ -20,6 +20,7 @@ namespace zorv {
 class TStanowisko;
 class ObslugaObliczen;
 struct TDaneWejsciowe;
+struct TDaneXML;
 struct SkladnikiModelu;
 
 enum class TypTerminu : uint8_t { zmiana, przeglad, awaria, nadgodziny, urlop, chorobowe, dzien_wolny };
@@ -219,6 +220,9 @@ class TBazaKalendarzy : public TBazowa {
     // Model building from the host's input record: calendars and the workstations that
     // have them (into m.System); `m.Kalendarze` is this base.
     void DaneZ_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m);
+    // The same from the host's XML exchange file: a calendar per workstation of Kalendarz,
+    // its non-working time the gaps its free intervals leave (model/model_from_xml.cpp).
+    void DaneZ_XML_Corvane(const TDaneXML& dane, const SkladnikiModelu& m);
 
    private:
     std::vector<std::unique_ptr<TKalendarz>> usunieteKalendarze_;  // removed, not yet freed

@@ -24,6 +24,7 @@
 
 namespace zorv {
 
+struct TDaneXML;
 class TStanowisko;
 class TPracownik;
 class TKompetencja;
@@ -348,6 +349,11 @@ class TProgramProdukcji : public TBazowa {
     void ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane);
     void ProcesyT_Corvane_UzupelnianieStruktur(const TDaneWejsciowe& dane, const SkladnikiModelu& m);
     void ZleceniaP_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m);
+    // The same from the host's XML exchange file (model/model_from_xml.cpp): the base
+    // process cut into chains along the relations, split after operations that precede
+    // two or more, linked, numbered; then one order per process without successors.
+    void ProcesyT_XML_Corvane(const TDaneXML& dane, const SkladnikiModelu& m);
+    void ZleceniaP_XML_Corvane(const TDaneXML& dane, const SkladnikiModelu& m);
 
    private:
     struct WpisIndeksuOp {

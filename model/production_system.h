@@ -20,6 +20,7 @@ class TSystemProdukcyjny;
 class TProgramProdukcji;
 class ObslugaObliczen;
 struct TDaneWejsciowe;
+struct TDaneXML;
 struct SkladnikiModelu;
 
 // Common part of workstations and workers.
@@ -221,6 +222,12 @@ class TSystemProdukcyjny : public TBazowa {
     // resources and competence groups, already planned operations (operations into
     // m.Program); `m.System` is this system.
     void DaneZ_JSON_Corvane(const TDaneWejsciowe& dane, const SkladnikiModelu& m);
+    // The same from the host's XML exchange file: every operation (planned ones too) into
+    // one base process of m.Program, which ProcesyT_XML_Corvane cuts into chains. Returns
+    // the number of workstations.
+    int32_t DaneZ_XML_Corvane(const TDaneXML& dane, const SkladnikiModelu& m);
+    // Where the model's data came from ("XML-Corvane ver. ze zleceniami" for the XML file).
+    std::string DaneZ;
 
    private:
     // Instance numbers of new competence groups, valid while the group list has the size

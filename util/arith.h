@@ -35,6 +35,19 @@ inline int32_t Clamp32(int64_t v) {
 inline int32_t SatAdd(int32_t a, int64_t b) { return Clamp32(static_cast<int64_t>(a) + b); }
 inline int32_t SatSub(int32_t a, int64_t b) { return Clamp32(static_cast<int64_t>(a) - b); }
 
+// A nominal time scaled by an efficiency in percent (czas * wydajnosc / 100), to the
+// nearest integer with halves to even; never below 0.
+inline int32_t CzasZWydajnoscia(int32_t czas, int32_t wydajnosc) {
+    const int64_t iloczyn = int64_t(czas) * wydajnosc;
+    int64_t q = iloczyn / 100, r = iloczyn % 100;
+    if (r < 0) {
+        r += 100;
+        --q;
+    }
+    if (r > 50 || (r == 50 && (q & 1))) ++q;
+    return q < 0 ? 0 : Clamp32(q);
+}
+
 // Fixed-point decimal with four decimal places held as a 64-bit count of
 // ten-thousandths (1.5 -> 15000). Efficiencies, relation percentages and criteria
 // weights use it.

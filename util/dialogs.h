@@ -1,7 +1,8 @@
 // The dialog layer: where the interactive face would show a window, a message box or a
 // file dialog, the engine asks this layer. The library is headless, so its layer never
-// blocks: file dialogs answer "cancelled", questions answer "no", message boxes and the
-// information window answer "OK" (1) without showing anything.
+// blocks: the open-file dialog answers "cancelled", the save-file dialog takes the name it
+// proposes, questions answer "no" (so an existing file is never replaced), message boxes
+// and the information window answer "OK" (1) without showing anything.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,7 @@ class DialogLayer {
     // Open-file dialog: the chosen path, or nothing when cancelled.
     virtual std::optional<std::string> WybierzPlikDoOdczytu(const std::string& filtr) { return std::nullopt; }
     // Save-file dialog proposing a name: the chosen path, or nothing when cancelled.
-    virtual std::optional<std::string> WybierzPlikDoZapisu(const std::string& proponowana) { return std::nullopt; }
+    virtual std::optional<std::string> WybierzPlikDoZapisu(const std::string& proponowana) { return proponowana; }
 };
 
 // The process-wide dialog layer (headless unless replaced).

@@ -181,6 +181,88 @@ DateTime NowDateTime() {
     return MsToDateTime(ms + offset * 1000 + kUnixEpochDays * MsPerDay);
 }
 
+// ---------------------------------------------------------------- dates written as text
+
+namespace {
+
+// A run of exactly `n` digits at s[i], advancing i.
+bool Cyfry(std::string_view s, size_t& i, size_t n, int& v) {
+    if (i + n > s.size()) return false;
+    v = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const char c = s[i + k];
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    i += n;
+    return true;
+}
+
+// One or two digits (a day or month of the day-first form, an hour).
+bool JednaLubDwieCyfry(std::string_view s, size_t& i, int& v) {
+    if (Cyfry(s, i, 2, v)) return true;
+    return Cyfry(s, i, 1, v);
+}
+
+bool DzienMiesiaca(int rok, int miesiac, int dzien) {
+    static const int kDni[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (rok < 1 || rok > 9999 || miesiac < 1 || miesiac > 12 || dzien < 1) return false;
+    const bool przestepny = (rok % 4 == 0 && rok % 100 != 0) || rok % 400 == 0;
+    return dzien <= kDni[miesiac - 1] + (miesiac == 2 && przestepny ? 1 : 0);
+}
+
+}  // namespace
+
+std::optional<DateTime> CzytajDateCzasu(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t' || t.front() == '\r' || t.front() == '\n')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t' || t.back() == '\r' || t.back() == '\n')) t.remove_suffix(1);
+    DateParts p;
+    p.year = p.month = p.day = 0;
+    size_t i = 0;
+    bool iso = false;
+    int rok = 0;
+    size_t j = 0;
+    if (Cyfry(t, j, 4, rok) && j < t.size() && t[j] == '-') {  // yyyy-mm-dd
+        iso = true;
+        if (!Cyfry(t, i, 4, p.year) || t[i++] != '-' || !Cyfry(t, i, 2, p.month) || i >= t.size() || t[i++] != '-' ||
+            !Cyfry(t, i, 2, p.day))
+            return std::nullopt;
+    } else {  // dd.mm.yyyy, dd/mm/yyyy, dd-mm-yyyy
+        if (!JednaLubDwieCyfry(t, i, p.day) || i >= t.size()) return std::nullopt;
+        const char sep = t[i++];
+        if (sep != '.' && sep != '/' && sep != '-') return std::nullopt;
+        if (!JednaLubDwieCyfry(t, i, p.month) || i >= t.size() || t[i++] != sep || !Cyfry(t, i, 4, p.year))
+            return std::nullopt;
+    }
+    if (!DzienMiesiaca(p.year, p.month, p.day)) return std::nullopt;
+    if (i < t.size()) {
+        const char sep = t[i++];
+        if (sep != ' ' && !(iso && sep == 'T')) return std::nullopt;
+        while (sep == ' ' && i < t.size() && t[i] == ' ') ++i;
+        if (!JednaLubDwieCyfry(t, i, p.hour) || i >= t.size() || t[i++] != ':' || !Cyfry(t, i, 2, p.minute))
+            return std::nullopt;
+        if (i < t.size() && t[i] == ':') {
+            ++i;
+            if (!Cyfry(t, i, 2, p.second)) return std::nullopt;
+            if (iso && i < t.size() && (t[i] == '.' || t[i] == ',')) {
+                ++i;
+                const size_t od = i;
+                int cyfra = 0, ms = 0, waga = 100;
+                while (i < t.size() && Cyfry(t, i, 1, cyfra)) {
+                    ms += cyfra * waga;
+                    waga /= 10;
+                }
+                if (i == od) return std::nullopt;
+                p.ms = ms;
+            }
+        }
+        if (iso && i + 1 == t.size() && t[i] == 'Z') ++i;
+        if (i != t.size()) return std::nullopt;
+        if (p.hour > 23 || p.minute > 59 || p.second > 59) return std::nullopt;
+    }
+    return EncodeDateTime(p);
+}
+
 // ---------------------------------------------------------------- time base of a plant
 
 DateTime PodstawaCzasu::IncJednostkeCzasu(DateTime dt, int32_t liczba) const {

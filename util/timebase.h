@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace zorv {
 
@@ -59,6 +61,13 @@ std::string FormatClock(DateTime dt);
 
 // The current local date-time.
 DateTime NowDateTime();
+
+// A date and time written as text, in one of the two forms hosts write: ISO 8601
+// "2026-03-02", "2026-03-02T06:00", "2026-03-02 06:00:30" (a trailing "Z" or fraction of a
+// second is accepted; a zone offset is not, since time zero is a local time), or day first
+// "02.03.2026 06:00[:30]" (also with "/" or "-" between the date's parts). Blanks around the
+// text are allowed. Nothing for any other text or an impossible date.
+std::optional<DateTime> CzytajDateCzasu(std::string_view tekst);
 
 // The time base of a plant: time zero and the time unit. Integer times of the model
 // count time units from time zero.
