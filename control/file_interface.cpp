@@ -173,17 +173,12 @@ bool WczytajPlikXML(const std::string& sciezka) {
         return false;
     }
 
-    // 4: the settings of this path
+    // 4: the settings of a library-mode load, as after the JSON intake (staff, calendars and
+    // setups in use; variants chosen by their times, never at random; a 5-week horizon)
     os.ZmianaLiczbyMaszyn = true;
     os.Ogolne.SymbolPakietu = "QMX";
-    Ustawienia_INI& ini = os.UstawieniaINI;
-    ini.UseHRPlanning = true;
-    ini.UseCalendars = true;
-    ini.UseSetupTimes = true;
-    // The randomised algorithms need room for their candidates, as after the JSON intake.
-    if (os.RozmiarListyH == 0) os.RozmiarListyH = 100;
+    UstawieniaTrybuBiblioteki();
     os.NazwaPlikuBazy = sciezka;
-    BazaKalendarzy().LiczbaTygodni = 5;
     os.LogAddText("/Wczytaj XML łącznie:" + ElapsedText(start, os.Clock()));
     return true;
 }

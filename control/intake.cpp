@@ -94,6 +94,15 @@ void Wczytaj_PoOdczycie(std::unique_ptr<TDaneWejsciowe> odczytane, DateTime star
     os.LogAddTime("/rem: UsunStrukture wDaneWejsciowe");
 
     // 9: forced library-mode settings.
+    UstawieniaTrybuBiblioteki();
+
+    os.LogAddText("/Wczytaj łącznie:" + ElapsedText(start, os.Clock()));
+}
+
+}  // namespace
+
+void UstawieniaTrybuBiblioteki() {
+    O_S& os = OS();
     Ustawienia_INI& ini = os.UstawieniaINI;
     ini.UseHRPlanning = true;
     ini.UseCalendars = true;
@@ -106,11 +115,7 @@ void Wczytaj_PoOdczycie(std::unique_ptr<TDaneWejsciowe> odczytane, DateTime star
     os.RozmiarListyH = 100;
     os.Force_backward = true;
     BazaKalendarzy().LiczbaTygodni = 5;
-
-    os.LogAddText("/Wczytaj łącznie:" + ElapsedText(start, os.Clock()));
 }
-
-}  // namespace
 
 void DaneWejscioweJSON_Wczytaj(const std::string& json) {
     try {

@@ -14,6 +14,12 @@ struct TRelacja;
 struct TParametryHarmonogramu;
 struct TKryteriaOcen;
 
+// The settings every library-mode load forces (the JSON intake and the XML exchange file
+// alike): staff, calendars and setups in use, variants chosen by their times (not at
+// random), predecessor processes sorted by "MaxTOstOp", room for 100 candidate schedules,
+// the second backward pass, a horizon of 5 weeks.
+void UstawieniaTrybuBiblioteki();
+
 // Intake of input data (UTF-8 JSON), steps 1 to 9: raise TrybJSON,
 // lower Stop, release the previous input record, read the text into
 // OS().wDaneWejsciowe, search the relations for cycles, write the rejection report into

@@ -3,7 +3,7 @@
 
     make_corpus.py SOURCE_DIR OUT_DIR
 
-writes OUT_DIR/input, OUT_DIR/params and OUT_DIR/criteria. The input seeds are the example
+writes OUT_DIR/input, OUT_DIR/params, OUT_DIR/criteria and OUT_DIR/xml. The input seeds are the example
 plant, the test documents and fuzz/seeds/input, each cut into small documents: a few orders
 at a time, with at most a few resources per group, the relations among their operations, the planned operations and calendars
 of the resources they use (at most a few periods each), so one generation stays short.
@@ -151,6 +151,21 @@ def main():
         write(os.path.join(out, "criteria", f"weight-{w}.json"),
               {"type": "uStrukturaAPS.TKryteriaOcen", "id": 1, "fields": f})
         counts["criteria"] += 1
+    # The host's XML exchange files: the examples and test files as they are, and the
+    # example plant cut to its first orders.
+    os.makedirs(os.path.join(out, "xml"), exist_ok=True)
+    counts["xml"] = 0
+    for path in sorted(glob.glob(os.path.join(src, "examples", "*.xml")) +
+                       glob.glob(os.path.join(src, "tests", "data", "*.xml")) +
+                       glob.glob(os.path.join(src, "fuzz", "seeds", "xml", "*.xml"))):
+        if os.path.getsize(path) > 65536:
+            continue
+        with open(path, "rb") as fh:
+            data = fh.read()
+        base = os.path.splitext(os.path.basename(path))[0]
+        with open(os.path.join(out, "xml", base + ".xml"), "wb") as fh:
+            fh.write(data)
+        counts["xml"] += 1
     print("seed corpus:", ", ".join(f"{k} {v}" for k, v in counts.items()))
 
 
