@@ -118,16 +118,31 @@ ZORV_API char16_t* Generuj_P(void) ZORV_NOEXCEPT;
  * A null pointer is ignored. */
 ZORV_API void FreePChar(char16_t* text) ZORV_NOEXCEPT;
 
-/* Paths of the XML file interface, UTF-16; stored as given (a null pointer clears). */
+/* Paths of the XML file interface, UTF-16; stored as given (a null pointer clears).
+ * Aps_wejsciowy names the host's XML exchange file; Aps_wyjsciowy the file that receives
+ * the planned times (see PobierzDanePrzezOpenDialog). */
 ZORV_API void Aps_wejsciowy(const char16_t* path) ZORV_NOEXCEPT;
 ZORV_API void Aps_wyjsciowy(const char16_t* path) ZORV_NOEXCEPT;
 
-/* Loads the model from the XML data file named by Aps_wejsciowy and runs generation.
+/* Loads the model from the XML exchange file named by Aps_wejsciowy, runs generation
+ * (the algorithms selected by ParametryHarmJSON, the weights of KryteriaHarmJSON, the limit
+ * of MaksymalnyCzasGenerowania) and writes the planned times of the displayed schedule
+ * (the first of the run) as a small XML document:
+ *   <?xml version="1.0" encoding="UTF-8"?> <APS> <NumerWersjiXML>1</NumerWersjiXML>, then
+ *   per box <Operacja ID=..><Zasob ID=..><DataStart>..</DataStart><DataStop>..</DataStop>
+ *   </Zasob></Operacja> (start with setup, end; minutes from DataStart), workstations
+ *   first, then workers; operations the host planned are not written.
+ * The document goes to the path of Aps_wyjsciowy, replacing the file there. Without that
+ * path it goes next to the input under the name with "_out" before the extension
+ * ("plant.xml" -> "plant_out.xml"), only when no such file exists: the headless library
+ * never replaces a file no one named.
  * When no input path is set, or the file does not exist, a file would be picked in an
  * open-file dialog; in library mode there is no user to ask, so the dialog answers
- * "cancelled" and the call returns without reading or generating anything.
- * Reading the XML exchange file is not supported yet: with an existing file the call
- * also returns without effect. */
+ * "cancelled" and the call returns without reading or generating anything. A file that
+ * cannot be used (not XML, a missing element, a value that is not an integer, DataStart
+ * in no known form, relations in a cycle, or one of the system's own data files, which
+ * this version does not read) is not generated and nothing is written; the generation
+ * exports then return the "nie wygenerowany" document whose notes give the reason. */
 ZORV_API void PobierzDanePrzezOpenDialog(void) ZORV_NOEXCEPT;
 
 /* Information window of the interactive face. The library is headless: nothing is

@@ -330,6 +330,47 @@ run schedule two-findings.json --strict
 run schedule input.json --strict -o strict-ok.json
 [ "$rc" -eq 0 ] && [ ! -s err.txt ] && is_json strict-ok.json && ok || bad "--strict on a clean input: exit code $rc: $(cat err.txt)"
 
+# ---------------------------------------------------------------- the host XML exchange file
+
+cat >plant.xml <<'EOF'
+<?xml version="1.0" encoding="UTF-8"?>
+<Plant>
+  <DataStart>02.03.2026 06:00</DataStart>
+  <Kalendarz><Zasob ID="M1"><Pojemnosc>1</Pojemnosc><CzasWolny Od="0" Do="480"/><CzasWolny Od="1440" Do="1920"/></Zasob></Kalendarz>
+  <ZleceniaDoPlanowania>
+    <Zlecenie ID="Z1"><Strategia>Forward</Strategia>
+      <Operacja ID="11"><Grupa ID="1"><Zasob ID="M1"><Czas>300</Czas></Zasob></Grupa></Operacja>
+      <Operacja ID="12"><Grupa ID="1"><Zasob ID="M1"><Czas>300</Czas></Zasob></Grupa></Operacja>
+    </Zlecenie>
+  </ZleceniaDoPlanowania>
+  <Relacje><Relacja><OperacjaNad>12</OperacjaNad><OperacjaPod>11</OperacjaPod><Procent>100</Procent></Relacja></Relacje>
+</Plant>
+EOF
+# recognised by its content, planned times to stdout, checked against the file
+run schedule plant.xml
+[ "$rc" -eq 0 ] && head -1 out.txt | grep -qF '<?xml version="1.0" encoding="UTF-8"?>' && grep -qF '<Operacja ID="12">' out.txt &&
+    ok || bad "schedule plant.xml: exit code $rc: $(cat err.txt)"
+cp out.txt planned-stdout.xml
+run schedule plant.xml -o planned.xml --summary
+[ "$rc" -eq 0 ] && grep -qF '3 boxes planned (written to planned.xml)' out.txt && cmp -s planned.xml planned-stdout.xml && ok ||
+    bad "schedule plant.xml -o: exit code $rc: $(cat out.txt err.txt)"
+run check plant.xml planned.xml
+[ "$rc" -eq 0 ] && grep -qF 'no violation' out.txt && ok || bad "check of the XML pair: $(cat out.txt err.txt)"
+# a planned-times file that breaks the calendar: reported by name
+sed 's|<DataStart>300</DataStart>|<DataStart>900</DataStart>|' planned.xml >late.xml
+run check plant.xml late.xml
+[ "$rc" -eq 1 ] && grep -qF 'resource "M1"' out.txt && ok || bad "check of a broken XML pair: exit code $rc: $(cat out.txt)"
+expect_error 1 'input.json: not an XML planned-times document' check plant.xml input.json
+# bad files: one line naming the element or value
+sed 's|<Pojemnosc>1|<Pojemnosc>jeden|' plant.xml >bad-capacity.xml
+expect_error 1 'bad-capacity.xml: Kalendarz/Zasob[ID=M1]/Pojemnosc: "jeden"' schedule bad-capacity.xml
+sed 's|02.03.2026 06:00|March 2nd|' plant.xml >bad-date.xml
+expect_error 1 'bad-date.xml: DataStart: "March 2nd" is not a date' schedule bad-date.xml
+printf '<Plant><DataStart>2026-03-02</DataStart>' >cut.xml
+expect_error 1 'cut.xml: to nie jest poprawny XML' schedule cut.xml
+sed 's|</Relacje>|<Relacja><OperacjaNad>11</OperacjaNad><OperacjaPod>12</OperacjaPod><Procent>100</Procent></Relacja></Relacje>|' plant.xml >loop.xml
+expect_error 3 'no schedule was generated: Harmonogram nie został utworzony ze względu na zapętlenia' schedule loop.xml -o loop-out.xml
+
 run schedule --help
 grep -qF -- "--strict" out.txt && grep -qF "3 no schedule was generated" out.txt && ok ||
     bad "schedule --help does not document --strict and exit code 3"

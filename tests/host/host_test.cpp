@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -112,6 +113,23 @@ TEST_F(Host, TwoGenerujPResultsAreIndependent) {
     EXPECT_EQ(Wide(a), Wide(b));
     fre(a);
     fre(b);
+}
+
+// The file interface as a host drives it: paths in, generation, the planned-times file out;
+// then a generation export tells what the JSON face would.
+TEST_F(Host, XmlFileInPlannedTimesFileOut) {
+    const std::string out = "/tmp/zorv-host-xml-" + std::to_string(getpid()) + ".xml";
+    std::remove(out.c_str());
+    const std::string in = std::string(ZORV_TEST_DATA) + "/xml-plant.xml";
+    Sym<void (*)(const char*)>("ParametryHarmJSON")(kParams);
+    Sym<void (*)(const char16_t*)>("Aps_wejsciowy")(std::u16string(in.begin(), in.end()).c_str());
+    Sym<void (*)(const char16_t*)>("Aps_wyjsciowy")(std::u16string(out.begin(), out.end()).c_str());
+    Sym<void (*)()>("PobierzDanePrzezOpenDialog")();
+    const std::string planned = ReadFile(out);
+    std::remove(out.c_str());
+    EXPECT_EQ(planned.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<APS>\n<NumerWersjiXML>1</NumerWersjiXML>\n", 0), 0u);
+    EXPECT_NE(planned.find("<Operacja ID=\"13\">\n<Zasob ID=\"W\">"), std::string::npos);  // workers come too
+    EXPECT_EQ(planned.find("<Operacja ID=\"90\">"), std::string::npos);  // planned by the host: not written
 }
 
 TEST_F(Host, NegativeLimitAndNullInputsAreHarmless) {
