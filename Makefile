@@ -40,6 +40,9 @@ demo: build
 	@echo "wrote demo-out.json"
 	@./$(BUILD)/cli/zorv check $(DEMO) demo-out.json || \
 	  echo "zorv check: the schedules above break the rules listed (demo-out.json is written)"
+	@echo "the same engine from the host's XML exchange file:"
+	./$(BUILD)/cli/zorv schedule examples/demo-plant.xml -o demo-planned.xml --summary
+	@./$(BUILD)/cli/zorv check examples/demo-plant.xml demo-planned.xml
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZORV_BENCH=ON >/dev/null
