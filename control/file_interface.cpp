@@ -199,21 +199,51 @@ bool PobierzDaneZPliku() {
 
 std::vector<WpisWynikuXML> WpisyWynikuXML(const THarm_RS& wh) {
     std::vector<WpisWynikuXML> wpisy;
-    auto zapisz = [&](const THPole* box, const std::string& zasob) {
+    // The times are those the box holds the resource: its start with setup and its end as a
+    // rule, but a box whose work on a resource is interrupted (another operation fits in
+    // between) or handed from one worker to another holds each resource in its own
+    // stretches, and the file gives one group per stretch, so that it never shows a
+    // resource busy with two operations at once. A box with no record on the resource
+    // gives its own start and end.
+    auto zapisz = [&](const THPole* box, const THZasob* hz, const std::string& zasob) {
         const TOperacjaTech* op = box->wOperacjiZ && box->wOperacjiZ->wOperacjiTech
                                       ? box->wOperacjiZ->wOperacjiTech
                                       : (box->wWariantu ? box->wWariantu->wOpTech : nullptr);
         if (box->JestPrzerwa() || !op || op->CorvaneZaplanowana || !box->Ustawione) return;
-        wpisy.push_back({op->Id, zasob, box->tRozpoczeciaTpz(), box->tZakonczenia()});
+        const TUzupelnienieHPola* u = hz ? hz->ZnajdzUzupelnienieHPola(box) : nullptr;
+        if (!u || u->ListaZajmowanychTerminow.empty()) {
+            wpisy.push_back({op->Id, zasob, box->tRozpoczeciaTpz(), box->tZakonczenia()});
+            return;
+        }
+        const size_t pierwszy = wpisy.size();
+        for (const TTermin& t : u->ListaZajmowanychTerminow) {
+            // setup and work that follow one another are one stretch
+            if (wpisy.size() > pierwszy && wpisy.back().DataStop == t.Trozp) wpisy.back().DataStop = t.Tzak;
+            else wpisy.push_back({op->Id, zasob, t.Trozp, t.Tzak});
+        }
     };
+    // Workstations: the chosen variant's; a box whose work the allocation spread over
+    // several of the operation's alternative workstations names each of them that holds
+    // some of it (as the JSON output does), so no occupation is left out.
     for (const auto& z : wh.ListaHZlecen)
         for (const auto& p : z->ListaHProcesow)
-            for (const auto& box : p->ListaHPol)
-                if (box->wWariantu && box->wWariantu->wStanowiska) zapisz(box.get(), box->wWariantu->wStanowiska->Id);
+            for (const auto& box : p->ListaHPol) {
+                if (!box->wWariantu || !box->wWariantu->wStanowiska) continue;
+                const TStanowisko* wybrane = box->wWariantu->wStanowiska;
+                zapisz(box.get(), wh.HStanowiskoByIDStanowiska(wybrane->Id), wybrane->Id);
+                const TOperacjaTech* op = box->wWariantu->wOpTech;
+                if (!op) continue;
+                for (const auto& w : op->ListaWariantow) {
+                    if (!w->wStanowiska || w->wStanowiska == wybrane) continue;
+                    const THStanowisko* hs = wh.HStanowiskoByIDStanowiska(w->wStanowiska->Id);
+                    const TUzupelnienieHPola* u = hs ? hs->ZnajdzUzupelnienieHPola(box.get()) : nullptr;
+                    if (u && !u->ListaZajmowanychTerminow.empty()) zapisz(box.get(), hs, w->wStanowiska->Id);
+                }
+            }
     for (const auto& pr : wh.ListaHPracownikow) {
         if (!pr->wPracownika) continue;
         for (const THPole* box : pr->ListaHPol)
-            if (box) zapisz(box, pr->wPracownika->Id);
+            if (box) zapisz(box, pr.get(), pr->wPracownika->Id);
     }
     return wpisy;
 }
