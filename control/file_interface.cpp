@@ -203,7 +203,7 @@ std::vector<WpisWynikuXML> WpisyWynikuXML(const THarm_RS& wh) {
     // rule, but a box whose work on a resource is interrupted (another operation fits in
     // between) or handed from one worker to another holds each resource in its own
     // stretches, and the file gives one group per stretch, so that it never shows a
-    // resource busy with two operations at once. A box with no record on the resource
+    // resource busy with two operations at once. A box with no record on any resource
     // gives its own start and end.
     auto zapisz = [&](const THPole* box, const THZasob* hz, const std::string& zasob) {
         const TOperacjaTech* op = box->wOperacjiZ && box->wOperacjiZ->wOperacjiTech
@@ -212,7 +212,8 @@ std::vector<WpisWynikuXML> WpisyWynikuXML(const THarm_RS& wh) {
         if (box->JestPrzerwa() || !op || op->CorvaneZaplanowana || !box->Ustawione) return;
         const TUzupelnienieHPola* u = hz ? hz->ZnajdzUzupelnienieHPola(box) : nullptr;
         if (!u || u->ListaZajmowanychTerminow.empty()) {
-            wpisy.push_back({op->Id, zasob, box->tRozpoczeciaTpz(), box->tZakonczenia()});
+            // a box that holds other resources but not this one has nothing here
+            if (box->ListaUzupelnien.empty()) wpisy.push_back({op->Id, zasob, box->tRozpoczeciaTpz(), box->tZakonczenia()});
             return;
         }
         const size_t pierwszy = wpisy.size();
