@@ -203,19 +203,16 @@ std::vector<WpisWynikuXML> WpisyWynikuXML(const THarm_RS& wh) {
     // rule, but a box whose work on a resource is interrupted (another operation fits in
     // between) or handed from one worker to another holds each resource in its own
     // stretches, and the file gives one group per stretch, so that it never shows a
-    // resource busy with two operations at once. A box with no record on any resource
-    // gives its own start and end.
+    // resource busy with two operations at once. A box that holds no time on a resource
+    // (an operation of no duration, a part left empty by a division) writes nothing for
+    // it, as in the JSON output.
     auto zapisz = [&](const THPole* box, const THZasob* hz, const std::string& zasob) {
         const TOperacjaTech* op = box->wOperacjiZ && box->wOperacjiZ->wOperacjiTech
                                       ? box->wOperacjiZ->wOperacjiTech
                                       : (box->wWariantu ? box->wWariantu->wOpTech : nullptr);
         if (box->JestPrzerwa() || !op || op->CorvaneZaplanowana || !box->Ustawione) return;
         const TUzupelnienieHPola* u = hz ? hz->ZnajdzUzupelnienieHPola(box) : nullptr;
-        if (!u || u->ListaZajmowanychTerminow.empty()) {
-            // a box that holds other resources but not this one has nothing here
-            if (box->ListaUzupelnien.empty()) wpisy.push_back({op->Id, zasob, box->tRozpoczeciaTpz(), box->tZakonczenia()});
-            return;
-        }
+        if (!u || u->ListaZajmowanychTerminow.empty()) return;
         const size_t pierwszy = wpisy.size();
         for (const TTermin& t : u->ListaZajmowanychTerminow) {
             // setup and work that follow one another are one stretch

@@ -33,7 +33,10 @@ bool WczytajPlikXML(const std::string& sciezka);
 // The planned-times document's boxes of a schedule: for every schedule order, process and
 // box (not a break, not an already planned operation, placed) the box's operation and
 // workstation with its start (setup included) and end; then for every worker the boxes on
-// it (the same filter) with the worker as resource.
+// it (the same filter) with the worker as resource. A box that holds a resource in several
+// stretches (its work interrupted by another operation, or handed between workers) gives
+// one entry per stretch, and one entry for every alternative workstation that holds part
+// of it; a box that holds no time on a resource gives none for it.
 std::vector<WpisWynikuXML> WpisyWynikuXML(const THarm_RS& wh);
 
 // The save step after a generation of the file interface (not after the JSON intake).
