@@ -363,32 +363,22 @@ TEST_F(XmlExchange, PlantPlannedThroughTheFileInterfaceKeepsItsInput) {
     EXPECT_GE(z[op13M1].front().first, p12.front().first + (p12.back().second - p12.front().first) / 2);
 }
 
-// Operation 1 needs the fitter W, who is busy with operation 2 in [50, 60): its work on M1
-// and W stops there and goes on after, and the file shows the two stretches, never W busy
-// twice.
-TEST_F(XmlExchange, AnInterruptedOperationIsWrittenAsItsStretches) {
-    WriteFile(Path("plant.xml"),
-              "<Plant><DataStart>2026-03-02T06:00</DataStart><Kalendarz>"
-              "<Zasob ID='M1'><Pojemnosc>1</Pojemnosc><CzasWolny Od='0' Do='10000'/></Zasob>"
-              "<Zasob ID='M2'><Pojemnosc>1</Pojemnosc><CzasWolny Od='0' Do='10000'/></Zasob>"
-              "<Zasob ID='W'><Pojemnosc>1</Pojemnosc><CzasWolny Od='0' Do='10000'/></Zasob></Kalendarz>"
-              "<ZleceniaDoPlanowania><Zlecenie ID='B'><Strategia>Forward</Strategia><DataStartMin>50</DataStartMin>"
-              "<Operacja ID='2'><Grupa ID='1'><Zasob ID='M2'><Czas>10</Czas></Zasob></Grupa><Grupa ID='2'><Zasob ID='W'/>"
-              "</Grupa></Operacja></Zlecenie><Zlecenie ID='A'><Strategia>Forward</Strategia>"
-              "<Operacja ID='1'><Grupa ID='1'><Zasob ID='M1'><Czas>100</Czas></Zasob></Grupa><Grupa ID='2'><Zasob ID='W'/>"
-              "</Grupa></Operacja></Zlecenie></ZleceniaDoPlanowania></Plant>");
+// Operation 1001 holds workstation 21 and fitter 5007 in one box whose work stops while
+// operation 704 has the fitter, and goes on after: the file shows the two stretches, so no
+// resource is busy twice and no operation works longer than its time.
+TEST_F(XmlExchange, AnInterruptedBoxIsWrittenAsItsStretches) {
+    const std::string plik = std::string(ZORV_TEST_DATA) + "/xml-interrupted.xml";
+    const auto wpisy = Zaplanuj(plik, Path("planned.xml"));
+    auto dane = CzytajDaneXML(ReadFile(plik));
+    ASSERT_TRUE(std::holds_alternative<TDaneXML>(dane));
+    const RekordyXML r = RekordyZXML(std::get<TDaneXML>(dane), &wpisy);
+    const auto raport = feasibility::Check(*r.Wejscie, *r.Wyjscie);
+    ASSERT_EQ(raport.size(), 1u);
+    for (const auto& v : raport[0].violations) ADD_FAILURE() << feasibility::KindName(v.kind) << ": " << r.Nazwij(v.text);
     Zajetosci z;
-    size_t wpisow = 0;
-    for (const auto& w : Zaplanuj(Path("plant.xml"), Path("planned.xml"))) {
-        Dodaj(z, w.Operacja, w.Zasob, w.DataStart, w.DataStop);
-        ++wpisow;
-    }
-    using Odcinki = std::vector<std::pair<int32_t, int32_t>>;
-    EXPECT_EQ(z, (Zajetosci{{{"1", "M1"}, Odcinki{{0, 50}, {60, 110}}},
-                            {{"1", "W"}, Odcinki{{0, 50}, {60, 110}}},
-                            {{"2", "M2"}, Odcinki{{50, 60}}},
-                            {{"2", "W"}, Odcinki{{50, 60}}}}));
-    EXPECT_EQ(wpisow, 6u);
+    for (const auto& w : wpisy) Dodaj(z, w.Operacja, w.Zasob, w.DataStart, w.DataStop);
+    EXPECT_EQ(z[std::make_pair(std::string("1001"), std::string("21"))],
+              (std::vector<std::pair<int32_t, int32_t>>{{360, 432}, {494, 551}}));
 }
 
 TEST_F(XmlExchange, PlantGivenAsJsonIsPlannedAlike) {
