@@ -7,7 +7,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
+#include <cctype>
 #include <new>
+
+#include "util/text.h"
 
 namespace zorv {
 
@@ -168,6 +172,86 @@ void CzytajRelacje(const pugi::xml_node& rel, TDaneXML& d) {
     }
 }
 
+// ---------------------------------------------------------------- declared encodings
+
+// Code points of the bytes 0x80..0xBF of windows-1250 (U+FFFD where it assigns none) and
+// of ISO-8859-2 (from 0xA0; 0x80..0x9F are the C1 controls), and of 0xC0..0xFF, where the
+// two agree.
+constexpr uint16_t kCp1250_80[64] = {
+    0x20AC, 0xFFFD, 0x201A, 0xFFFD, 0x201E, 0x2026, 0x2020, 0x2021,
+    0xFFFD, 0x2030, 0x0160, 0x2039, 0x015A, 0x0164, 0x017D, 0x0179,
+    0xFFFD, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0xFFFD, 0x2122, 0x0161, 0x203A, 0x015B, 0x0165, 0x017E, 0x017A,
+    0x00A0, 0x02C7, 0x02D8, 0x0141, 0x00A4, 0x0104, 0x00A6, 0x00A7,
+    0x00A8, 0x00A9, 0x015E, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x017B,
+    0x00B0, 0x00B1, 0x02DB, 0x0142, 0x00B4, 0x00B5, 0x00B6, 0x00B7,
+    0x00B8, 0x0105, 0x015F, 0x00BB, 0x013D, 0x02DD, 0x013E, 0x017C,
+};
+constexpr uint16_t kLatin2_A0[32] = {
+    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7,
+    0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD, 0x017D, 0x017B,
+    0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
+    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C,
+};
+constexpr uint16_t kWspolne_C0[64] = {
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+std::string MaleLitery(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The encoding named by the XML declaration at the start of the text (without a byte-order
+// mark), lower case; empty without one.
+std::string KodowanieDeklaracji(std::string_view t) {
+    if (t.substr(0, 5) != "<?xml") return {};
+    const size_t koniec = t.find("?>");
+    const std::string_view dekl = t.substr(0, koniec == std::string_view::npos ? std::min<size_t>(t.size(), 256) : koniec);
+    size_t i = dekl.find("encoding");
+    if (i == std::string_view::npos) return {};
+    i += 8;
+    while (i < dekl.size() && (dekl[i] == ' ' || dekl[i] == '=' || dekl[i] == '\t')) ++i;
+    if (i >= dekl.size() || (dekl[i] != '"' && dekl[i] != '\'')) return {};
+    const size_t j = dekl.find(dekl[i], i + 1);
+    if (j == std::string_view::npos) return {};
+    return MaleLitery(std::string(dekl.substr(i + 1, j - i - 1)));
+}
+
+// The text in UTF-8 when it is declared in one of the Polish code pages (the parser then
+// reads it as UTF-8: `kodowanie`); empty when the parser reads the text as it is; an error
+// for an encoding neither can read.
+std::variant<std::string, BladXML> TekstWUTF8(std::string_view tekst, pugi::xml_encoding& kodowanie) {
+    kodowanie = pugi::encoding_auto;
+    const std::string nazwa = KodowanieDeklaracji(tekst);
+    if (nazwa.empty() || nazwa == "utf-8" || nazwa == "utf8" || nazwa == "utf-16" || nazwa == "utf-16le" ||
+        nazwa == "utf-16be" || nazwa == "utf-32" || nazwa == "iso-8859-1" || nazwa == "latin1" || nazwa == "us-ascii")
+        return std::string();  // the parser reads these itself
+    const bool cp1250 = nazwa == "windows-1250" || nazwa == "cp1250" || nazwa == "x-cp1250";
+    const bool latin2 = nazwa == "iso-8859-2" || nazwa == "latin2" || nazwa == "iso8859-2";
+    if (!cp1250 && !latin2)
+        return BladXML{"", "kodowanie \"" + nazwa.substr(0, 40) +
+                               "\" nie jest obsługiwane (UTF-8, UTF-16, ISO-8859-1, ISO-8859-2, windows-1250)"};
+    std::string u;
+    u.reserve(tekst.size() + tekst.size() / 8);
+    for (const char c : tekst) {
+        const auto b = static_cast<unsigned char>(c);
+        uint32_t cp = b;
+        if (b >= 0xC0) cp = kWspolne_C0[b - 0xC0];
+        else if (b >= 0x80) cp = cp1250 ? kCp1250_80[b - 0x80] : (b >= 0xA0 ? kLatin2_A0[b - 0xA0] : b);
+        DopiszUtf8(u, cp);
+    }
+    kodowanie = pugi::encoding_utf8;
+    return u;
+}
+
 }  // namespace
 
 std::optional<int32_t> LiczbaCalkowita(std::string_view tekst) {
@@ -177,10 +261,15 @@ std::optional<int32_t> LiczbaCalkowita(std::string_view tekst) {
 
 std::variant<TDaneXML, BladXML> CzytajDaneXML(std::string_view tekst) {
     try {
+        pugi::xml_encoding kodowanie;
+        auto przekodowany = TekstWUTF8(tekst, kodowanie);
+        if (auto* b = std::get_if<BladXML>(&przekodowany)) return *b;
+        const std::string& utf8 = std::get<std::string>(przekodowany);
+        if (!utf8.empty()) tekst = utf8;
         pugi::xml_document doc;
         // A document type declaration is parsed only to be refused.
         const unsigned opcje = pugi::parse_default | pugi::parse_doctype;
-        const pugi::xml_parse_result wynik = doc.load_buffer(tekst.data(), tekst.size(), opcje, pugi::encoding_auto);
+        const pugi::xml_parse_result wynik = doc.load_buffer(tekst.data(), tekst.size(), opcje, kodowanie);
         if (!wynik)
             return BladXML{"", std::string("to nie jest poprawny XML (") + wynik.description() + ", bajt " +
                                    std::to_string(wynik.offset) + ")"};

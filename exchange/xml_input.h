@@ -70,8 +70,9 @@ struct BladXML {
     std::string Tekst() const { return Miejsce.empty() ? Opis : Miejsce + ": " + Opis; }
 };
 
-// Reads the document. The text's encoding follows its byte-order mark or declaration
-// (UTF-8 without either). A document type declaration is refused (no entities beyond the
+// Reads the document. The text's encoding follows its byte-order mark or declaration:
+// UTF-8 (also without either), UTF-16, UTF-32, ISO-8859-1, and the two Polish code pages
+// ISO-8859-2 and windows-1250; a document declared in any other encoding is refused. A document type declaration is refused (no entities beyond the
 // five predefined ones and character references are ever expanded). Integers are decimal
 // text within 32 bits, blanks around allowed; a value that is not one, a missing required
 // element (DataStart; Pojemnosc of a workstation; Czas of a workstation of an operation's

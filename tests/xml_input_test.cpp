@@ -96,12 +96,39 @@ TEST(XmlInput, BadDocumentsNameTheFault) {
          "Zasob[ID=M]: brak elementu Czas"},
         {glowa + "<Relacje><Relacja><OperacjaNad>1</OperacjaNad><OperacjaPod>2</OperacjaPod></Relacja></Relacje></D>",
          "Relacje/Relacja[1]: brak elementu Procent"},
+        {"<?xml version='1.0' encoding='KOI8-R'?>" + glowa + "</D>", "kodowanie \"koi8-r\" nie jest obsługiwane"},
     };
     for (const Przypadek& c : przypadki) {
         SCOPED_TRACE(c.tekst);
         auto w = CzytajDaneXML(c.tekst);
         ASSERT_TRUE(std::holds_alternative<BladXML>(w));
         EXPECT_NE(std::get<BladXML>(w).Tekst().find(c.oczekiwane), std::string::npos) << std::get<BladXML>(w).Tekst();
+    }
+}
+
+// The encodings hosts write: the Polish code pages are read by their declaration, the
+// others by the parser (ISO-8859-1 here), all into UTF-8.
+TEST(XmlInput, DeclaredEncodingsAreRead) {
+    struct Przypadek {
+        const char* kodowanie;
+        std::string bajty;
+        const char* utf8;
+    };
+    const Przypadek przypadki[] = {
+        {"windows-1250", "\xA5\xB9\xC6\xE6\xCA\xEA\xA3\xB3\xD1\xF1\xD3\xF3\x8C\x9C\x8F\x9F\xAF\xBF", "ĄąĆćĘęŁłŃńÓóŚśŹźŻż"},
+        {"ISO-8859-2", "\xA1\xB1\xC6\xE6\xCA\xEA\xA3\xB3\xD1\xF1\xD3\xF3\xA6\xB6\xAC\xBC\xAF\xBF", "ĄąĆćĘęŁłŃńÓóŚśŹźŻż"},
+        {"ISO-8859-1", "\xC4\xF6\xFC", "Äöü"},
+        {"UTF-8", "Łódź", "Łódź"},
+    };
+    for (const Przypadek& c : przypadki) {
+        SCOPED_TRACE(c.kodowanie);
+        const std::string tekst = std::string("<?xml version=\"1.0\" encoding=\"") + c.kodowanie +
+                                  "\"?><D><DataStart>2026-03-02</DataStart><Kalendarz><Zasob ID=\"" + c.bajty +
+                                  "\"><Pojemnosc>1</Pojemnosc></Zasob></Kalendarz></D>";
+        auto w = CzytajDaneXML(tekst);
+        ASSERT_TRUE(std::holds_alternative<TDaneXML>(w));
+        ASSERT_EQ(std::get<TDaneXML>(w).Zasoby.size(), 1u);
+        EXPECT_EQ(std::get<TDaneXML>(w).Zasoby[0].Id, c.utf8);
     }
 }
 
