@@ -155,7 +155,10 @@ int32_t TSystemProdukcyjny::DaneZ_XML_Corvane(const TDaneXML& dane, const Skladn
                         pr->Id = ws->Nazwa;
                         pr->Nazwa = ws->Nazwa;
                     }
-                    if (!pr->KompetencjaByWGrupyKompetencji(gk)) {
+                    // A workstation listed twice in the group: its worker joined the group
+                    // already, with the competence it got last (O(1), where a search of a
+                    // worker's competences would grow with the plant).
+                    if (pr->ListaKompetencji.empty() || pr->ListaKompetencji.back()->wGrupyKompetencji != gk) {
                         TKompetencja* komp = pr->DodajKompetencje(pr, gk, 1);
                         gk->ListaKompetencji.push_back(komp);
                     }
