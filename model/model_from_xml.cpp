@@ -9,7 +9,11 @@
 // - every operation to plan may be divided (Preemption);
 // - already planned operations go into the same chains as the operations to plan;
 // - a process ends after an operation that precedes two or more operations; nothing
-//   starts a process before an operation with two predecessors.
+//   starts a process before an operation with two predecessors;
+// - a worker group names workstations; each gives one worker of its name and calendar,
+//   shared by every operation that needs it;
+// - an order takes its Zlecenie by the whole identifier, and a process of planned
+//   operations only becomes an order of its own, fixed at the planned times.
 // Lookups that grow with the input go through hash maps, and no walk recurses on the
 // length of a chain.
 #include <algorithm>
