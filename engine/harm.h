@@ -133,7 +133,10 @@ class THarm_RS : public TBazowa {
     // A null context reads the library's current state (KontekstZastepczy); a context
     // without a model gives a schedule without orders or resources.
     static std::unique_ptr<THarm_RS> ZProgramu(std::shared_ptr<const KontekstPlanowania> kontekst);
-    // A copy of `zrodlo` in the same context, with its own break boxes.
+    // A copy of `zrodlo` in the same context, with its own break boxes. A box keeps its times
+    // and flags; its slots on its workstation and workers are copied too, so a copy of a
+    // placed schedule holds its resources as the source does (a box the source holds
+    // nowhere occupies its workstation from its start to its end).
     static std::unique_ptr<THarm_RS> Kopia(const THarm_RS& zrodlo);
     // Gives every schedule resource its own copies of its static resource's break boxes.
     void DodajPolaPrzerw();
@@ -166,6 +169,25 @@ class THarm_RS : public TBazowa {
     THPole* PodzielHPole2(THPole* HPole, int32_t CzasPodzialu, int32_t LubIleZostawic, int32_t ct, int32_t ctpz,
                           int32_t tpzDoZostawienia, int32_t tjDoZostawienia, bool wPrzod);
     THPole* PodzielHPole(THPole* HPole, int32_t CzasPodzialu, int32_t LubIleZostawic, bool wPrzod);
+
+    // ---- rework from a moment (engine/rework.cpp) ----
+    // Splits a placed operation box that holds some resource before `chwila` and after it:
+    // the box keeps the slots before the moment (cut there) with the work and setup done in
+    // them, and ends at the latest of them; the returned box, after it in its process, is
+    // not placed and carries the rest of the work. nullptr (nothing changes) for a box that
+    // is not placed, is a break, or holds nothing on both sides of the moment.
+    THPole* PodzielHPoleWChwili(THPole* HPole, int32_t chwila);
+    // Marks every placed operation box finished (Zakonczone) exactly when it ends by
+    // `teraz` (and a box not placed not finished); returns the number finished. A finished
+    // box keeps its place through every later pass.
+    int32_t ZakanczanieHPol(int32_t teraz);
+    // The first placed operation box that holds workstation `idStanowiska` at `chwila`
+    // (start <= chwila < end), or nullptr.
+    THPole* HPoleWChwiliNaStanowisku(const std::string& idStanowiska, int32_t chwila) const;
+    // Gives this schedule's boxes the slots of the matching boxes of `zrodlo` (of which this
+    // is a copy: the same orders, processes, boxes and resources in the same order), on the
+    // matching resources and competence groups, in each resource's order.
+    void KopiujUzupelnienia(const THarm_RS& zrodlo);
 
     // ---- occupancy ----
     void BudujListyZajetosciZasobow_i_Grup();

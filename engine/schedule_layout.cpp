@@ -96,6 +96,7 @@ std::unique_ptr<THarm_RS> THarm_RS::Utworz(std::shared_ptr<const KontekstPlanowa
         wh->wZdarzeniaKonczacego = zrodlo->wZdarzeniaKonczacego;
         wh->ObowiazujeOd = zrodlo->ObowiazujeOd;
         wh->ObowiazujeDo = zrodlo->ObowiazujeDo;
+        wh->KopiujUzupelnienia(*zrodlo);
         wh->SetMD5();
     }
     wh->DodajPolaPrzerw();

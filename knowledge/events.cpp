@@ -1,5 +1,7 @@
 #include "knowledge/events.h"
 
+#include <algorithm>
+
 
 namespace zorv {
 
@@ -11,6 +13,20 @@ void TTablicaZdarzen::SetCzas(int32_t value, const PodstawaCzasu& czas) {
 void TTablicaZdarzen::Czyszczenie() {
     ListaZdarzen.clear();
     ListaTypowZaklocen.clear();
+}
+
+TZdarzenie* TTablicaZdarzen::DodajZdarzenie(std::unique_ptr<TZdarzenie> z) {
+    if (!z) return nullptr;
+    z->IdZakl = "D" + std::to_string(++LiczbaInstancjiZaklocen);
+    auto it = std::upper_bound(ListaZdarzen.begin(), ListaZdarzen.end(), z->CzasWystapienia,
+                               [](int32_t t, const std::unique_ptr<TZdarzenie>& e) { return t < e->CzasWystapienia; });
+    return ListaZdarzen.insert(it, std::move(z))->get();
+}
+
+TZdarzenie* TTablicaZdarzen::ZnajdzZdarzenieNiez() const {
+    for (const auto& z : ListaZdarzen)
+        if (!z->Zalatwione) return z.get();
+    return nullptr;
 }
 
 void BUFOR::DodajPunkt(long double x1, double y1) { DodajPunkt(x1, y1, -1); }

@@ -8,12 +8,14 @@
 #include <mutex>
 #include <vector>
 
+#include "knowledge/reactions.h"
 #include "model/disturbance.h"
 #include "util/timebase.h"
 
 namespace zorv {
 
 
+// The events entered into the plant and the moment "now" of every window rule.
 class TTablicaZdarzen {
    public:
     int32_t LiczbaInstancjiZaklocen = 0;
@@ -26,12 +28,14 @@ class TTablicaZdarzen {
 
     // "Now" as an integer time and as a date-time on the time base `czas`.
     void SetCzas(int32_t value, const PodstawaCzasu& czas);
+    // Frees every event and the type names (the event counter goes on).
     void Czyszczenie();
-};
-
-class TBazaReakcji {
-   public:
-    void Czyszczenie() {}
+    // Takes an event in: IdZakl "D" + the next number, placed after every event that does
+    // not occur later (the list stays in time order, events of one moment in the order
+    // they came).
+    TZdarzenie* DodajZdarzenie(std::unique_ptr<TZdarzenie> z);
+    // The first event not handled yet, or nullptr.
+    TZdarzenie* ZnajdzZdarzenieNiez() const;
 };
 
 struct BUFOR_Punkt {

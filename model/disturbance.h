@@ -7,6 +7,10 @@
 
 namespace zorv {
 
+// The two kinds of disturbance the reactions know.
+inline constexpr const char* kAwariaMaszyny = "Machine Breakdown";
+inline constexpr const char* kZaklocenieOperacji = "Operation dist.";
+
 class TZdarzenie {
    public:
     int32_t CzasWystapienia = 0;
