@@ -34,6 +34,8 @@
 #include "exchange/xml_output.h"
 #include "control/controller.h"
 #include "control/file_interface.h"
+#include "control/output.h"
+#include "control/reschedule.h"
 #include "knowledge/history.h"
 #include "engine/harm.h"
 #include "exchange/records.h"
@@ -625,11 +627,140 @@ int Schedule(const ScheduleOptions& o) {
     return kOk;
 }
 
+// "WHAT@TIME+MINUTES" of a disturbance; nothing when it is not of that form.
+std::optional<zorv::Zaklocenie> ParseEvent(const std::string& t, bool awaria) {
+    const size_t at = t.rfind('@');
+    if (at == std::string::npos || at == 0) return std::nullopt;
+    const size_t plus = t.find('+', at);
+    if (plus == std::string::npos) return std::nullopt;
+    auto liczba = [](const std::string& s, int32_t& v) {
+        if (s.empty() || s.size() > 10) return false;
+        size_t i = s[0] == '-' ? 1 : 0;
+        if (i == s.size()) return false;
+        for (size_t k = i; k < s.size(); ++k)
+            if (s[k] < '0' || s[k] > '9') return false;
+        const long long x = std::stoll(s);
+        if (x < INT32_MIN || x > INT32_MAX) return false;
+        v = static_cast<int32_t>(x);
+        return true;
+    };
+    zorv::Zaklocenie z;
+    z.awaria = awaria;
+    (awaria ? z.stanowisko : z.operacja) = t.substr(0, at);
+    if (!liczba(t.substr(at + 1, plus - at - 1), z.czas) || !liczba(t.substr(plus + 1), z.trwanie)) return std::nullopt;
+    return z;
+}
+
+struct RescheduleOptions {
+    std::string input, params, criteria, output;
+    std::vector<std::string> breakdowns, disturbances, algorithms;
+    std::optional<int32_t> adopt;
+    std::optional<unsigned long long> seed;
+};
+
+// `zorv reschedule`: generation as for `zorv schedule`, then the disturbances in time order
+// through the library's rescheduling (control/reschedule.h); the output document holds the
+// variants of the last event (or the adopted schedule).
+int Reschedule(const RescheduleOptions& o) {
+    auto fail = [](const Blad& b) {
+        std::cerr << "zorv: " << b.message << '\n';
+        return b.code;
+    };
+    std::vector<zorv::Zaklocenie> zdarzenia;
+    for (const auto& b : o.breakdowns) {
+        auto z = ParseEvent(b, true);
+        if (!z) return fail({kUsage, "--breakdown " + OneLine(b) + ": expected WORKSTATION@TIME+MINUTES"});
+        zdarzenia.push_back(*z);
+    }
+    for (const auto& d : o.disturbances) {
+        auto z = ParseEvent(d, false);
+        if (!z) return fail({kUsage, "--disturb " + OneLine(d) + ": expected OPERATION@TIME+MINUTES"});
+        zdarzenia.push_back(*z);
+    }
+    if (zdarzenia.empty()) return fail({kUsage, "reschedule: name at least one --breakdown or --disturb"});
+    TekstPliku input, params = kAllPriorityRules, criteria;
+    std::unique_ptr<zorv::TDaneWejsciowe> we;
+    if (auto e = LoadDocument(o.input, Dokument::Wejscie, input, &we)) return fail(*e);
+    if (!o.params.empty())
+        if (auto e = LoadDocument(o.params, Dokument::Parametry, params)) return fail(*e);
+    if (!o.criteria.empty())
+        if (auto e = LoadDocument(o.criteria, Dokument::Kryteria, criteria)) return fail(*e);
+    if (!o.output.empty())
+        if (auto e = CheckWritable(o.output)) return fail(*e);
+    if (o.seed) {
+        zorv::SetStartSeed(*o.seed);
+        zorv::RandomSeed(*o.seed);
+    }
+    zorv::DaneWejscioweZRekordow(std::move(we));
+    ParametryHarmJSON(params.c_str());
+    if (!o.criteria.empty()) KryteriaHarmJSON(criteria.c_str());
+    if (!o.algorithms.empty()) {
+        const std::string zla = zorv::BladNazwAlgorytmow(o.algorithms);
+        if (!zla.empty()) return fail({kUsage, "--algorithms: unknown algorithm \"" + OneLine(zla) + "\""});
+        zorv::WybierzAlgorytmy(o.algorithms);
+    }
+    std::string blad;
+    {
+        Progress progress;
+        blad = zorv::Przeplanuj(zdarzenia, o.adopt);
+    }
+    if (!blad.empty())
+        return fail({blad.rfind("no schedule", 0) == 0 ? kNotGenerated : kFailure, OneLine(blad)});
+    zorv::TDaneWyjsciowe wy;
+    zorv::ZapisDanychDoStruktury_CorvaneJSON(wy);
+    const std::string tekst = zorv::json::Zapisz(wy);
+    if (!o.output.empty()) {
+        std::FILE* f = std::fopen(o.output.c_str(), "wb");
+        if (!f || std::fwrite(tekst.data(), 1, tekst.size(), f) != tekst.size() || std::fclose(f) != 0)
+            return fail({kFailure, o.output + ": cannot write the file: " + std::strerror(errno)});
+        std::cout << Summary(wy, zorv::OcenyHarmonogramow());
+    } else {
+        std::cout << tekst << '\n';
+    }
+    std::cout.flush();
+    return std::cout ? kOk : fail({kFailure, "cannot write to the standard output"});
+}
+
+// Takes each breakdown's window out of the free periods of its resource's calendar record
+// (for `zorv check --breakdown`).
+std::optional<Blad> CarveBreakdowns(zorv::TDaneWejsciowe& we, const std::vector<std::string>& breakdowns) {
+    for (const auto& b : breakdowns) {
+        auto z = ParseEvent(b, true);
+        int32_t id = 0;
+        if (!z || !zorv::TryStrToInt(z->stanowisko, id) || z->trwanie < 0)
+            return Blad{kUsage, "--breakdown " + OneLine(b) + ": expected WORKSTATION@TIME+MINUTES"};
+        const int64_t a = z->czas, e = int64_t(z->czas) + z->trwanie;
+        for (auto& k : zorv::ItemsOf(we.Kalendarz)) {
+            if (!k || k->Id != id || !k->ZasobCzasyWolne) continue;
+            auto& items = k->ZasobCzasyWolne->Items;
+            std::vector<std::unique_ptr<zorv::TZasobCzasWolny>> nowe;
+            for (auto& w : items) {
+                if (!w || w->CzasDo <= a || w->CzasOd >= e) {
+                    nowe.push_back(std::move(w));
+                    continue;
+                }
+                if (w->CzasOd < a) {
+                    auto l = std::make_unique<zorv::TZasobCzasWolny>(*w);
+                    l->CzasDo = static_cast<int32_t>(a);
+                    nowe.push_back(std::move(l));
+                }
+                if (w->CzasDo > e) {
+                    auto r = std::make_unique<zorv::TZasobCzasWolny>(*w);
+                    r->CzasOd = static_cast<int32_t>(e);
+                    nowe.push_back(std::move(r));
+                }
+            }
+            items = std::move(nowe);
+        }
+    }
+    return std::nullopt;
+}
+
 int CheckXml(const std::string& inputPath, const std::string& outputPath, const TekstPliku& text);
 int Report(const std::vector<zorv::feasibility::ScheduleReport>& reports, const zorv::RekordyXML* nazwy);
 
 // `zorv check`: reads both documents and reports every violation of every schedule.
-int Check(const std::string& inputPath, const std::string& outputPath) {
+int Check(const std::string& inputPath, const std::string& outputPath, const std::vector<std::string>& breakdowns) {
     auto fail = [](const Blad& b) {
         std::cerr << "zorv: " << b.message << '\n';
         return b.code;
@@ -644,6 +775,7 @@ int Check(const std::string& inputPath, const std::string& outputPath) {
     auto wy = zorv::json::CzytajDaneWyjsciowe(text, &b);
     if (!wy) return fail({kFailure, outputPath + ": " + Describe(b, Dokument::Wyjscie)});
 
+    if (auto e = CarveBreakdowns(*we, breakdowns)) return fail(*e);
     return Report(zorv::feasibility::Check(*we, *wy), nullptr);
 }
 
@@ -809,10 +941,48 @@ int main(int argc, char** argv) {
         "stderr is a terminal.\n\n") + exitCodes);
 
     std::string checkInput, checkOutput;
+    std::vector<std::string> checkBreakdowns;
     CLI::App* check = app.add_subcommand(
         "check", "Check every schedule of an output document against its input (zorv check --help)");
     check->add_option("INPUT", checkInput, "input document (uStrukturaAPS.TDaneWejsciowe)")->required();
     check->add_option("OUTPUT", checkOutput, "output document (uStrukturaAPS.TDaneWyjsciowe)")->required();
+    check->add_option("--breakdown", checkBreakdowns,
+                      "a workstation down from TIME for MINUTES (as given to zorv reschedule): its calendar "
+                      "loses that time before the check")
+        ->type_name("WS@TIME+MINUTES");
+
+    RescheduleOptions ro;
+    CLI::App* reschedule = app.add_subcommand(
+        "reschedule", "Re-plan after disturbances: variants of the best schedule (zorv reschedule --help)");
+    reschedule->add_option("INPUT", ro.input, "input document (uStrukturaAPS.TDaneWejsciowe)")->required();
+    reschedule->add_option("--breakdown", ro.breakdowns, "workstation WS breaks down at TIME for MINUTES")
+        ->type_name("WS@TIME+MINUTES");
+    reschedule->add_option("--disturb", ro.disturbances, "operation OP is disturbed at TIME for MINUTES")
+        ->type_name("OP@TIME+MINUTES");
+    reschedule->add_option("--adopt", ro.adopt, "adopt variant N (1-based) and write only it")->type_name("N");
+    reschedule->add_option("--params", ro.params, "parameter document, as for zorv schedule")->type_name("P.json");
+    reschedule->add_option("--criteria", ro.criteria, "criteria weights")->type_name("C.json");
+    reschedule->add_option("--algorithms", ro.algorithms, "the algorithms to run, as for zorv schedule")
+        ->delimiter(',')
+        ->type_name("LIST");
+    reschedule->add_option("--seed", ro.seed, "seed of the pseudo-random generator")->type_name("N");
+    reschedule->add_option("-o,--output", ro.output, "write the output document here (a summary goes to stdout)")
+        ->type_name("OUT.json");
+    reschedule->footer(std::string(
+        "Generates as zorv schedule does, takes the schedule with the best criteria score as the plan in\n"
+        "force, then enters the events in time order. Each event moves \"now\" to its time: work that\n"
+        "ended before it keeps its times, the operation a breakdown interrupts keeps what it did and\n"
+        "does the rest after the breakdown, and every algorithm re-plans the rest from now. A breakdown\n"
+        "takes the workstation out of its calendar for its duration (reaction rMa \"Stop the Resource\");\n"
+        "a disturbance of an operation under way re-plans from its time (reaction rOp). Between events\n"
+        "the best-scored variant (or variant N of --adopt) becomes the plan in force. The output\n"
+        "document holds the variants of the last event, or with --adopt only the adopted one; every\n"
+        "schedule's notes name the events and reactions and how the makespan (Cmax) and the total\n"
+        "tardiness (Tsum) moved against the plan. Check the result with\n"
+        "  zorv check INPUT.json OUT.json --breakdown WS@TIME+MINUTES ...\n"
+        "An unknown workstation or operation, a time before 0 or after the plan, a negative duration or an\n"
+        "operation not under way at its time is reported on one line (exit code 1).\n\n") +
+                       exitCodes);
     check->footer(std::string(
         "Prints one line per schedule, \"feasible\" or the number of violations followed by one\n"
         "indented line per violation (kind: what, where, when), then a total. Kinds:\n"
@@ -845,12 +1015,13 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        const char* sub = schedule->parsed() ? " schedule" : check->parsed() ? " check" : "";
+        const char* sub = schedule->parsed() ? " schedule" : check->parsed() ? " check" : reschedule->parsed() ? " reschedule" : "";
         std::cerr << "zorv: " << OneLine(e.what()) << " (see zorv" << sub << " --help)\n";
         return kUsage;
     }
     if (schedule->parsed()) return Schedule(so);
-    if (check->parsed()) return Check(checkInput, checkOutput);
+    if (check->parsed()) return Check(checkInput, checkOutput, checkBreakdowns);
+    if (reschedule->parsed()) return Reschedule(ro);
     std::cout << app.help();
     return kOk;
 }

@@ -181,9 +181,9 @@ class THarm_RS : public TBazowa {
     // `teraz` (and a box not placed not finished); returns the number finished. A finished
     // box keeps its place through every later pass.
     int32_t ZakanczanieHPol(int32_t teraz);
-    // The first placed operation box that holds workstation `idStanowiska` at `chwila`
-    // (start <= chwila < end), or nullptr.
-    THPole* HPoleWChwiliNaStanowisku(const std::string& idStanowiska, int32_t chwila) const;
+    // Every placed operation box that holds workstation `idStanowiska` at `chwila`
+    // (start <= chwila < end), in the workstation's order.
+    std::vector<THPole*> HPolaWChwiliNaStanowisku(const std::string& idStanowiska, int32_t chwila) const;
     // Gives this schedule's boxes the slots of the matching boxes of `zrodlo` (of which this
     // is a copy: the same orders, processes, boxes and resources in the same order), on the
     // matching resources and competence groups, in each resource's order.

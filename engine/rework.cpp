@@ -99,9 +99,10 @@ int32_t THarm_RS::ZakanczanieHPol(int32_t teraz) {
     return n;
 }
 
-THPole* THarm_RS::HPoleWChwiliNaStanowisku(const std::string& idStanowiska, int32_t chwila) const {
+std::vector<THPole*> THarm_RS::HPolaWChwiliNaStanowisku(const std::string& idStanowiska, int32_t chwila) const {
+    std::vector<THPole*> wynik;
     const THStanowisko* hs = HStanowiskoByIDStanowiska(idStanowiska);
-    if (!hs) return nullptr;
+    if (!hs) return wynik;
     for (THPole* b : hs->ListaHPol) {
         if (!b || b->JestPrzerwa() || !b->Ustawione) continue;
         const TUzupelnienieHPola* u = hs->ZnajdzUzupelnienieHPola(b);
@@ -111,9 +112,9 @@ THPole* THarm_RS::HPoleWChwiliNaStanowisku(const std::string& idStanowiska, int3
             od = std::min(od, t.Trozp);
             doCzasu = std::max(doCzasu, t.Tzak);
         }
-        if (od <= chwila && chwila < doCzasu) return b;
+        if (od <= chwila && chwila < doCzasu) wynik.push_back(b);
     }
-    return nullptr;
+    return wynik;
 }
 
 void THarm_RS::KopiujUzupelnienia(const THarm_RS& zrodlo) {

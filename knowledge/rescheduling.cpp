@@ -67,21 +67,24 @@ void TworzenieListyWariantowH(SrodowiskoPrzeplanowania& s, TZdarzenie& z) {
     wh.wZdarzeniaKonczacego = &z;
     wh.HPolaNieUstawione(z.CzasWystapienia);
 
-    // the box the event interrupts, split at the occurrence
-    THPole* przerwane = nullptr;
+    // The boxes the event interrupts, split at the occurrence: every box on the broken-down
+    // workstation at that moment (a workstation of capacity above 1 may run several), or
+    // the disturbed operation's box.
+    std::vector<THPole*> przerwane;
     if (z.TypZaklocenia == kAwariaMaszyny) {
-        przerwane = wh.HPoleWChwiliNaStanowisku(z.IdHStanowiska, z.CzasWystapienia);
+        przerwane = wh.HPolaWChwiliNaStanowisku(z.IdHStanowiska, z.CzasWystapienia);
     } else if (THProces* p = wh.HProcesByIdProcesuIZlecenia(z.IdHZlecenia, z.IdHProcesu)) {
         for (const auto& b : p->ListaHPol)
             if (b->Ustawione && b->tRozpoczeciaTpz() <= z.CzasWystapienia && z.CzasWystapienia < b->tZakonczenia()) {
-                przerwane = b.get();
+                przerwane.push_back(b.get());
                 break;
             }
     }
-    if (przerwane) {
-        wh.HPoleOddzielone = wh.PodzielHPoleWChwili(przerwane, z.CzasWystapienia);
-        if (wh.HPoleOddzielone) wh.HPoleOddzielone->wZaklocenia = &z;
-    }
+    for (THPole* b : przerwane)
+        if (THPole* reszta = wh.PodzielHPoleWChwili(b, z.CzasWystapienia)) {
+            reszta->wZaklocenia = &z;
+            if (!wh.HPoleOddzielone) wh.HPoleOddzielone = reszta;
+        }
 
     std::vector<std::unique_ptr<THarm_RS>> warianty;
     for (const auto& r : baza.ListaReakcji) {

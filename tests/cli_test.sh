@@ -371,6 +371,36 @@ expect_error 1 'cut.xml: to nie jest poprawny XML' schedule cut.xml
 sed 's|</Relacje>|<Relacja><OperacjaNad>11</OperacjaNad><OperacjaPod>12</OperacjaPod><Procent>100</Procent></Relacja></Relacje>|' plant.xml >loop.xml
 expect_error 3 'no schedule was generated: Harmonogram nie został utworzony ze względu na zapętlenia' schedule loop.xml -o loop-out.xml
 
+# ---------------------------------------------------------------- rescheduling
+
+# input.json: operation 101 (setup 10, 60 min) on resource 5, working [0, 600).
+run reschedule input.json --breakdown 5@30+60 -o variants.json
+[ "$rc" -eq 0 ] && is_json variants.json && grep -qF 'Zdarzenie D1 (Machine Breakdown' variants.json && ok ||
+    bad "reschedule --breakdown: exit code $rc: $(cat err.txt)"
+run check input.json variants.json --breakdown 5@30+60
+[ "$rc" -eq 0 ] && grep -qF 'no violation' out.txt && ok || bad "check of the variants with the breakdown: $(cat out.txt err.txt)"
+# without the breakdown the pause of the operation (not divisible) lies in working time
+run check input.json variants.json
+[ "$rc" -eq 1 ] && grep -qF 'interrupted: operation 101 pauses on resource 5 from 30 to 90' out.txt && ok ||
+    bad "check of the variants without the breakdown: $(cat out.txt err.txt)"
+python3 - variants.json <<'EOF' && ok || bad "the operation does not resume after the breakdown"
+import json, sys
+d = json.load(open(sys.argv[1]))
+for h in d["fields"]["Harmonogramy"]["fields"]["Items"]:
+    occ = [(z["fields"]["DataStart"], z["fields"]["DataStop"]) for o in h["fields"]["Operacje"]["fields"]["Items"]
+           for z in o["fields"]["Zasoby"]["fields"]["Items"]]
+    occ.sort()
+    assert occ[0][0] == 0 and occ[-1][0] >= 90 and all(not (a < 90 and b > 30) for a, b in occ), occ
+EOF
+run reschedule input.json --breakdown 5@30+60 --adopt 1 -o adopted.json
+[ "$rc" -eq 0 ] && [ "$(grep -o '"Nazwa"' adopted.json | wc -l)" -eq 1 ] && ok || bad "reschedule --adopt 1: $(cat err.txt)"
+expect_error 1 '--breakdown 9: no such workstation' reschedule input.json --breakdown 9@30+60 -o x.json
+expect_error 1 'is outside the plan' reschedule input.json --breakdown 5@99999+60 -o x.json
+expect_error 1 'the duration -5 is negative' reschedule input.json --breakdown 5@30+-5 -o x.json
+expect_error 1 '--disturb 101: the operation is not under way at 500' reschedule input.json --disturb 101@500+10 -o x.json
+expect_error 2 'expected WORKSTATION@TIME+MINUTES' reschedule input.json --breakdown 5 -o x.json
+expect_error 1 '--adopt 99: there are 10 variants' reschedule input.json --breakdown 5@30+60 --adopt 99 -o x.json
+
 run schedule --help
 grep -qF -- "--strict" out.txt && grep -qF "3 no schedule was generated" out.txt && ok ||
     bad "schedule --help does not document --strict and exit code 3"
