@@ -855,7 +855,9 @@ int main(int argc, char** argv) {
     ScheduleOptions so;
     CLI::App* schedule =
         app.add_subcommand("schedule", "Schedule the orders of an input document (zorv schedule --help)");
-    schedule->add_option("INPUT", so.input, "input document (uStrukturaAPS.TDaneWejsciowe)")->required();
+    schedule->add_option("INPUT", so.input,
+                         "input document (uStrukturaAPS.TDaneWejsciowe), or the host's XML exchange file")
+        ->required();
     schedule->add_option("--params", so.params,
                          "parameter document (uStrukturaAPS.TParametryHarmonogramu); default: see below")
         ->type_name("P.json");
@@ -930,6 +932,12 @@ int main(int argc, char** argv) {
         "Without --params the CLI selects the rules itself: it passes a parameter document with the\n"
         "ten priority rules WgListy, WgListyOdKonca, MinPriorytetu, MaxPriorytetu, EDD, LDD, LPT,\n"
         "SPT, RegGupty and RegPalmera on and the pseudo-random rule Losowe off.\n"
+        "\n"
+        "An INPUT whose first character is \"<\" is the host's XML exchange file: it is checked (one\n"
+        "line naming the element or value at fault), then ParametryHarmJSON, KryteriaHarmJSON,\n"
+        "MaksymalnyCzasGenerowania, Aps_wejsciowy, Aps_wyjsciowy and PobierzDanePrzezOpenDialog run as\n"
+        "a host calls them, and the planned-times document (XML) goes to -o or to stdout; --summary\n"
+        "names the schedule written and its number of boxes. zorv check PLANT.xml PLANNED.xml checks it.\n"
         "Without --criteria the criteria weights keep the library's defaults.\n"
         "\n"
         "--summary prints one row per schedule: its name, makespan Cmax, total tardiness Tsum,\n"
@@ -944,8 +952,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> checkBreakdowns;
     CLI::App* check = app.add_subcommand(
         "check", "Check every schedule of an output document against its input (zorv check --help)");
-    check->add_option("INPUT", checkInput, "input document (uStrukturaAPS.TDaneWejsciowe)")->required();
-    check->add_option("OUTPUT", checkOutput, "output document (uStrukturaAPS.TDaneWyjsciowe)")->required();
+    check->add_option("INPUT", checkInput, "input document (uStrukturaAPS.TDaneWejsciowe), or an XML exchange file")
+        ->required();
+    check->add_option("OUTPUT", checkOutput, "output document (uStrukturaAPS.TDaneWyjsciowe), or its planned-times XML")
+        ->required();
     check->add_option("--breakdown", checkBreakdowns,
                       "a workstation down from TIME for MINUTES (as given to zorv reschedule): its calendar "
                       "loses that time before the check")
