@@ -136,11 +136,7 @@ bool WczytajPlikXML(const std::string& sciezka) {
     }
 
     // 1: time zero and the unit (minutes)
-    os.SetCzasZero(*czasZero);
-    J_C minuta;
-    minuta.Podstawowa = 2;
-    minuta.Krotnosc = 1;
-    os.SetJednostkaCzasu(minuta);
+    PodstawaCzasuWMinutach(*czasZero);
     // 2: a new, empty model
     os.QMX_LikwidacjaStrukturObiektowych();
     os.QMX_TworzenieNowejStrukturyObiektowej(1, 0, 0, 0, 0, 0, 0, 0);

@@ -57,12 +57,8 @@ void Wczytaj_PoOdczycie(std::unique_ptr<TDaneWejsciowe> odczytane, DateTime star
     os.Uwagi = RaportZapetlen(petle);
 
     // 6: time base.
-    os.SetCzasZero(os.Clock());
+    PodstawaCzasuWMinutach(os.Clock());
     os.CorvaneDataStop = dane.DataStop;
-    J_C minuta;
-    minuta.Podstawowa = 2;
-    minuta.Krotnosc = 1;
-    os.SetJednostkaCzasu(minuta);
 
     // 7: empty model and a fresh skeleton.
     os.QMX_LikwidacjaStrukturObiektowych();
@@ -100,6 +96,15 @@ void Wczytaj_PoOdczycie(std::unique_ptr<TDaneWejsciowe> odczytane, DateTime star
 }
 
 }  // namespace
+
+void PodstawaCzasuWMinutach(DateTime czasZero) {
+    O_S& os = OS();
+    os.SetCzasZero(czasZero);
+    J_C minuta;
+    minuta.Podstawowa = 2;
+    minuta.Krotnosc = 1;
+    os.SetJednostkaCzasu(minuta);
+}
 
 void UstawieniaTrybuBiblioteki() {
     O_S& os = OS();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "util/timebase.h"
+
 #include "exchange/cycles.h"
 
 namespace zorv {
@@ -19,6 +21,9 @@ struct TKryteriaOcen;
 // random), predecessor processes sorted by "MaxTOstOp", room for 100 candidate schedules,
 // the second backward pass, a horizon of 5 weeks.
 void UstawieniaTrybuBiblioteki();
+
+// Time zero at `czasZero`, the time unit one minute (every library-mode load).
+void PodstawaCzasuWMinutach(DateTime czasZero);
 
 // Intake of input data (UTF-8 JSON), steps 1 to 9: raise TrybJSON,
 // lower Stop, release the previous input record, read the text into

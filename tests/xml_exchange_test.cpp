@@ -321,6 +321,17 @@ std::vector<WpisWynikuXML> Zaplanuj(const std::string& plikIn, const std::string
     return std::get<0>(wynik);
 }
 
+// The planned times of the file `plik` checked against it as `zorv check` does: every
+// violation is a failure.
+void BezNaruszen(const std::string& plik, const std::vector<WpisWynikuXML>& wpisy) {
+    auto dane = CzytajDaneXML(ReadFile(plik));
+    ASSERT_TRUE(std::holds_alternative<TDaneXML>(dane));
+    const RekordyXML r = RekordyZXML(std::get<TDaneXML>(dane), &wpisy);
+    const auto raport = feasibility::Check(*r.Wejscie, *r.Wyjscie);
+    ASSERT_EQ(raport.size(), 1u);
+    for (const auto& v : raport[0].violations) ADD_FAILURE() << feasibility::KindName(v.kind) << ": " << r.Nazwij(v.text);
+}
+
 // Per operation and resource, the merged stretches it occupies.
 using Zajetosci = std::map<std::pair<std::string, std::string>, std::vector<std::pair<int32_t, int32_t>>>;
 void Dodaj(Zajetosci& z, const std::string& op, const std::string& zasob, int32_t od, int32_t doCzasu) {
@@ -341,12 +352,7 @@ TEST_F(XmlExchange, PlantPlannedThroughTheFileInterfaceKeepsItsInput) {
     EXPECT_TRUE(OS().UwagiPlikuWyjsciowego.empty());
 
     // capacity, free time, relations, release dates and processing against the input
-    auto dane = CzytajDaneXML(ReadFile(plik));
-    ASSERT_TRUE(std::holds_alternative<TDaneXML>(dane));
-    const RekordyXML r = RekordyZXML(std::get<TDaneXML>(dane), &wpisy);
-    const auto raport = feasibility::Check(*r.Wejscie, *r.Wyjscie);
-    ASSERT_EQ(raport.size(), 1u);
-    for (const auto& v : raport[0].violations) ADD_FAILURE() << feasibility::KindName(v.kind) << ": " << r.Nazwij(v.text);
+    BezNaruszen(plik, wpisy);
 
     Zajetosci z;
     for (const auto& w : wpisy) Dodaj(z, w.Operacja, w.Zasob, w.DataStart, w.DataStop);
@@ -369,12 +375,7 @@ TEST_F(XmlExchange, PlantPlannedThroughTheFileInterfaceKeepsItsInput) {
 TEST_F(XmlExchange, AnInterruptedBoxIsWrittenAsItsStretches) {
     const std::string plik = std::string(ZORV_TEST_DATA) + "/xml-interrupted.xml";
     const auto wpisy = Zaplanuj(plik, Path("planned.xml"));
-    auto dane = CzytajDaneXML(ReadFile(plik));
-    ASSERT_TRUE(std::holds_alternative<TDaneXML>(dane));
-    const RekordyXML r = RekordyZXML(std::get<TDaneXML>(dane), &wpisy);
-    const auto raport = feasibility::Check(*r.Wejscie, *r.Wyjscie);
-    ASSERT_EQ(raport.size(), 1u);
-    for (const auto& v : raport[0].violations) ADD_FAILURE() << feasibility::KindName(v.kind) << ": " << r.Nazwij(v.text);
+    BezNaruszen(plik, wpisy);
     Zajetosci z;
     for (const auto& w : wpisy) Dodaj(z, w.Operacja, w.Zasob, w.DataStart, w.DataStop);
     EXPECT_EQ(z[std::make_pair(std::string("1001"), std::string("21"))],
