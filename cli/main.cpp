@@ -721,37 +721,15 @@ int Reschedule(const RescheduleOptions& o) {
     return std::cout ? kOk : fail({kFailure, "cannot write to the standard output"});
 }
 
-// Takes each breakdown's window out of the free periods of its resource's calendar record
-// (for `zorv check --breakdown`).
-std::optional<Blad> CarveBreakdowns(zorv::TDaneWejsciowe& we, const std::vector<std::string>& breakdowns) {
+// The breakdowns of `zorv check --breakdown`, as the check takes them.
+std::optional<Blad> ReadBreakdowns(const std::vector<std::string>& breakdowns,
+                                   std::vector<zorv::feasibility::Breakdown>& out) {
     for (const auto& b : breakdowns) {
         auto z = ParseEvent(b, true);
         int32_t id = 0;
         if (!z || !zorv::TryStrToInt(z->stanowisko, id) || z->trwanie < 0)
             return Blad{kUsage, "--breakdown " + OneLine(b) + ": expected WORKSTATION@TIME+MINUTES"};
-        const int64_t a = z->czas, e = int64_t(z->czas) + z->trwanie;
-        for (auto& k : zorv::ItemsOf(we.Kalendarz)) {
-            if (!k || k->Id != id || !k->ZasobCzasyWolne) continue;
-            auto& items = k->ZasobCzasyWolne->Items;
-            std::vector<std::unique_ptr<zorv::TZasobCzasWolny>> nowe;
-            for (auto& w : items) {
-                if (!w || w->CzasDo <= a || w->CzasOd >= e) {
-                    nowe.push_back(std::move(w));
-                    continue;
-                }
-                if (w->CzasOd < a) {
-                    auto l = std::make_unique<zorv::TZasobCzasWolny>(*w);
-                    l->CzasDo = static_cast<int32_t>(a);
-                    nowe.push_back(std::move(l));
-                }
-                if (w->CzasDo > e) {
-                    auto r = std::make_unique<zorv::TZasobCzasWolny>(*w);
-                    r->CzasOd = static_cast<int32_t>(e);
-                    nowe.push_back(std::move(r));
-                }
-            }
-            items = std::move(nowe);
-        }
+        out.push_back({id, z->czas, int64_t(z->czas) + z->trwanie});
     }
     return std::nullopt;
 }
@@ -765,18 +743,23 @@ int Check(const std::string& inputPath, const std::string& outputPath, const std
         std::cerr << "zorv: " << b.message << '\n';
         return b.code;
     };
+    std::vector<zorv::feasibility::Breakdown> awarie;
+    if (auto e = ReadBreakdowns(breakdowns, awarie)) return fail(*e);
     TekstPliku text;
     zorv::json::Blad b;
     if (auto e = ReadWholeFile(inputPath, text)) return fail(*e);
-    if (IsXml(text)) return CheckXml(inputPath, outputPath, text);
+    if (IsXml(text)) {
+        if (!awarie.empty())
+            return fail({kUsage, "--breakdown: rescheduled plans come from JSON inputs; " + inputPath + " is XML"});
+        return CheckXml(inputPath, outputPath, text);
+    }
     auto we = zorv::json::CzytajDaneWejsciowe(text, &b);
     if (!we) return fail({kFailure, inputPath + ": " + Describe(b, Dokument::Wejscie)});
     if (auto e = ReadWholeFile(outputPath, text)) return fail(*e);
     auto wy = zorv::json::CzytajDaneWyjsciowe(text, &b);
     if (!wy) return fail({kFailure, outputPath + ": " + Describe(b, Dokument::Wyjscie)});
 
-    if (auto e = CarveBreakdowns(*we, breakdowns)) return fail(*e);
-    return Report(zorv::feasibility::Check(*we, *wy), nullptr);
+    return Report(zorv::feasibility::Check(*we, *wy, awarie), nullptr);
 }
 
 // `zorv check` of an XML exchange run: the input file and the planned-times document, read

@@ -175,9 +175,11 @@ std::string Przeplanuj(const std::vector<Zaklocenie>& zdarzenia, std::optional<i
             }
         }
     }
+    // The notes go with those of a correct schedule: they say what happened, not that
+    // anything is wrong with the variant.
     for (auto& h : hist.BLH) {
         const Miary po = Zmierz(*h);
-        h->Uwagi += notatki + "<br>Względem planu: Cmax " + std::to_string(przed.cmax) + " -> " + std::to_string(po.cmax) +
+        h->UwagiHarmPoprawnego += notatki + "<br>Względem planu: Cmax " + std::to_string(przed.cmax) + " -> " + std::to_string(po.cmax) +
                     ", Tsum " + std::to_string(przed.tsum) + " -> " + std::to_string(po.tsum);
     }
     return {};

@@ -352,9 +352,15 @@ void THarm_RS::UstalMinTRozp(THPole* whpo, bool test, DWIE_LICZBY& w) {
         tEnd = std::max<int64_t>(tEnd, P->tZak);
         int64_t c;
         if (op && OpTech(P) == op) {
-            // An earlier part of the same operation: the next part may start with it.
+            // An earlier part of the same operation: the next part may start with it. The rest
+            // of an operation a disturbance interrupted waits until the disturbance is over
+            // (its occurrence plus its expected duration), on whichever workstation it goes
+            // on. A breakdown holds only its own workstation, and does so through the
+            // non-working period its reaction puts in that workstation's calendar: the rest
+            // may go on at once on another workstation of the operation.
             c = P->ustalonyTRozp;
-            if (whpo->wZaklocenia && P->wHStanowiska == whpo->wHStanowiska) c = whpo->wZaklocenia->PrzewCzasTrwZakl;
+            if (whpo->wZaklocenia && whpo->wZaklocenia->TypZaklocenia != kAwariaMaszyny)
+                c = int64_t(whpo->wZaklocenia->CzasWystapienia) + std::max(0, whpo->wZaklocenia->PrzewCzasTrwZakl);
         } else if (zp && zp->RodzajPrzeplywu == 3 && P->wWariantu && whpo->wWariantu) {
             // Transfer in lots: the successor follows the predecessor lot by lot.
             int64_t wZleceniu = zp->LiczbaSztuk_wZleceniu;

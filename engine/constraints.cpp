@@ -45,11 +45,25 @@ std::optional<THPole_B> PolaczBackward(std::optional<THPole_B> a, std::optional<
 
 // ------------------------------------------------------------------ work already done
 
+// The work an operation's other parts hold counts on every workstation of the operation,
+// not only on those still selected for this box: the allocation drops a workstation with no
+// free time in the window from the selection, and a part placed on it earlier (the part a
+// breakdown interrupted, say) would otherwise be forgotten and its work done again.
+std::vector<const THStanowisko*> THarm_RS::HStanowiskaOperacji(const THPole* whpo) const {
+    std::vector<const THStanowisko*> wynik;
+    auto dodaj = [&](const TWariantOperacji* w) {
+        const THStanowisko* hs = (w && w->wStanowiska) ? HStanowiskoByIDStanowiska(w->wStanowiska->Id) : nullptr;
+        if (hs && std::find(wynik.begin(), wynik.end(), hs) == wynik.end()) wynik.push_back(hs);
+    };
+    if (const TOperacjaTech* op = OpTech(whpo))
+        for (const auto& w : op->ListaWariantow) dodaj(w.get());
+    for (const TWariantOperacji* w : ListaWybranychWariantow) dodaj(w);
+    return wynik;
+}
+
 int32_t THarm_RS::CzasTrwaniaLacznieWykorzystanyNaHStanowiskach(const THPole* whpo, bool TpzNieTj) const {
     int64_t s = 0;
-    for (const TWariantOperacji* w : ListaWybranychWariantow) {
-        THStanowisko* hs = (w && w->wStanowiska) ? HStanowiskoByIDStanowiska(w->wStanowiska->Id) : nullptr;
-        if (!hs) continue;
+    for (const THStanowisko* hs : HStanowiskaOperacji(whpo)) {
         if (TpzNieTj) s = std::max<int64_t>(s, hs->CzasTpzWykorzystany(whpo));
         else s += hs->CzasTrwaniaWykorzystany(whpo, nullptr);
     }
@@ -61,11 +75,9 @@ int32_t THarm_RS::CzasTrwaniaLacznieWykorzystanyNaHStanowiskach_2(const THGrupaK
     if (!whpo || whpo->JestPrzerwa() || !whpo->wHProcesu) return 0;
     std::vector<const THZasob*> zasoby;
     if (whgk) {
-        for (THPracownik* p : whgk->ListaWybranychHPracownikow) zasoby.push_back(p);
+        for (THPracownik* p : whgk->ListaHPracownikow) zasoby.push_back(p);
     } else {
-        for (const TWariantOperacji* w : ListaWybranychWariantow)
-            if (w && w->wStanowiska)
-                if (THStanowisko* hs = HStanowiskoByIDStanowiska(w->wStanowiska->Id)) zasoby.push_back(hs);
+        for (const THStanowisko* hs : HStanowiskaOperacji(whpo)) zasoby.push_back(hs);
     }
     ListaTerminow lista;
     bool jest = false;

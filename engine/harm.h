@@ -243,11 +243,14 @@ class THarm_RS : public TBazowa {
                                                                         int32_t od) const;
     std::optional<THPole_B> WyznaczNajblizszeOgraniczenieDlaHPolaBackward(THPole* whpo, THStanowisko* whs,
                                                                          int32_t przed, bool test = false) const;
-    // Work already allocated to the box's operation on the selected workstations: the
-    // sum of the processing values, or the largest setup value (TpzNieTj).
+    // The workstations of the box's operation: every variant's, then any selected one the
+    // operation does not name (each once).
+    std::vector<const THStanowisko*> HStanowiskaOperacji(const THPole* whpo) const;
+    // Work already allocated to the box's operation on its workstations (selected for this
+    // box or not): the sum of the processing values, or the largest setup value (TpzNieTj).
     int32_t CzasTrwaniaLacznieWykorzystanyNaHStanowiskach(const THPole* whpo, bool TpzNieTj) const;
-    // The same for a whole group (the selected workers of whgk, or the selected
-    // workstations when whgk is nullptr), with parallel slots capacity-joined.
+    // The same for a whole group (the workers of whgk, or the operation's workstations
+    // when whgk is nullptr), with parallel slots capacity-joined.
     int32_t CzasTrwaniaLacznieWykorzystanyNaHStanowiskach_2(const THGrupaKompetencji* whgk, const THPole* whpo,
                                                             bool TpzNieTj) const;
     // Remaining work c of a box: MaksymalnyTjWGrupach + setup.

@@ -78,9 +78,12 @@ struct InputIndex {
     std::unordered_map<int32_t, Intervals> planned;       // host-planned occupations per resource
     std::map<std::pair<int32_t, int32_t>, const TRelacja*> relations;  // (pred, succ) -> first relation
     std::vector<std::pair<int32_t, int32_t>> relationOrder;
+    std::unordered_map<int32_t, Intervals> breakdowns;    // breakdown windows per workstation
     std::unordered_map<int32_t, Intervals> offTime;       // non-working time, computed on demand
 
-    explicit InputIndex(const TDaneWejsciowe& in) {
+    InputIndex(const TDaneWejsciowe& in, const std::vector<Breakdown>& awarie) {
+        for (const Breakdown& a : awarie)
+            if (a.end >= a.start) breakdowns[a.resource].push_back({a.start, a.end});
         for (const auto& z : ItemsOf(in.ZleceniaDoPlan)) {
             if (!z) continue;
             for (const auto& o : ItemsOf(z->OperacjeDoPlanowania)) {
@@ -144,9 +147,10 @@ struct InputIndex {
             off.push_back({prev, kMaxInt});
         } else if (groupResources.count(res)) {
             off.push_back({std::numeric_limits<int32_t>::min(), kMaxInt});
-        } else {
+        } else if (!breakdowns.count(res)) {
             return nullptr;
         }
+        if (auto b = breakdowns.find(res); b != breakdowns.end()) off.insert(off.end(), b->second.begin(), b->second.end());
         Merge(off);
         return &offTime.emplace(res, std::move(off)).first->second;
     }
@@ -276,7 +280,9 @@ private:
 
     // An operation that may not be divided (Podzielnosc false) runs on each resource
     // without a pause, except where the calendar of one of the resources it uses stops
-    // the work.
+    // the work, or where a breakdown of one of its workstations interrupted it: the part
+    // done before the breakdown stays done and the rest is planned anew, not necessarily
+    // right after the repair.
     void CheckInterruptions() {
         for (int32_t id : placedOrder_) {
             const Placed* p = Find(id);
@@ -294,7 +300,7 @@ private:
                     // The pause [a, b) must lie inside one merged stretch of non-working time.
                     auto it = std::upper_bound(off.begin(), off.end(), std::make_pair(a, std::numeric_limits<int64_t>::max()));
                     bool covered = it != off.begin() && std::prev(it)->first <= a && std::prev(it)->second >= b;
-                    if (!covered) {
+                    if (!covered && !InterruptedByBreakdown(byResource, a)) {
                         Add(Kind::Interrupted, "operation " + S(id) + " pauses on resource " + S(res) + " from " + S(a) +
                                                    " to " + S(b) + " in working time, but may not be divided");
                         break;
@@ -302,6 +308,16 @@ private:
                 }
             }
         }
+    }
+
+    bool InterruptedByBreakdown(const std::map<int32_t, Intervals>& byResource, int64_t at) const {
+        for (const auto& [res, v] : byResource) {
+            auto b = in_.breakdowns.find(res);
+            if (b == in_.breakdowns.end()) continue;
+            for (const auto& w : b->second)
+                if (w.first == at) return true;
+        }
+        return false;
     }
 
     void CheckRelations() {
@@ -537,8 +553,9 @@ const char* KindName(Kind k) {
     return "?";
 }
 
-std::vector<ScheduleReport> Check(const TDaneWejsciowe& input, const TDaneWyjsciowe& output) {
-    InputIndex index(input);
+std::vector<ScheduleReport> Check(const TDaneWejsciowe& input, const TDaneWyjsciowe& output,
+                                  const std::vector<Breakdown>& breakdowns) {
+    InputIndex index(input, breakdowns);
     std::vector<ScheduleReport> reports;
     for (const auto& h : ItemsOf(output.Harmonogramy)) {
         if (!h) continue;

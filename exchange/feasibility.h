@@ -76,8 +76,18 @@ inline constexpr const char* kNotGenerated = "nie wygenerowany";
 // A placeholder: named kNotGenerated and without operations.
 bool NotGenerated(const THarmonogram& h);
 
+// A breakdown of a workstation: it does no work in [start, end).
+struct Breakdown {
+    int32_t resource = 0;
+    int64_t start = 0;
+    int64_t end = 0;
+};
+
 // One report per output schedule, in document order. Absent lists count as empty; nothing
-// in either document can make the check fail, loop or recurse deeply.
-std::vector<ScheduleReport> Check(const TDaneWejsciowe& input, const TDaneWyjsciowe& output);
+// in either document can make the check fail, loop or recurse deeply. Breakdowns (of a
+// rescheduled plan) are non-working time of their workstations, and an operation that may
+// not be divided may pause where a breakdown of a workstation it uses began.
+std::vector<ScheduleReport> Check(const TDaneWejsciowe& input, const TDaneWyjsciowe& output,
+                                  const std::vector<Breakdown>& breakdowns = {});
 
 }  // namespace zorv::feasibility

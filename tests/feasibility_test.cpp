@@ -131,6 +131,7 @@ struct Case {
     const char* name;
     std::function<void(TDaneWejsciowe&, TDaneWyjsciowe&)> change;
     std::vector<Kind> expected;
+    std::vector<Breakdown> breakdowns = {};  // of a rescheduled plan
 };
 
 std::string Texts(const ScheduleReport& r) {
@@ -217,6 +218,15 @@ TEST(Feasibility, OneFaultPerRow) {
              Occ(&OpOf(out, 201), 6, 1, 200, 240);
          },
          {}},
+        {"indivisible operation paused where a breakdown of its workstation began",
+         [](auto&, auto& out) {
+             Move(out, 201, 200, 225);
+             Occ(&OpOf(out, 201), 6, 1, 240, 265);
+             Move(out, 202, 270, 320);
+         },
+         {},
+         {{6, 225, 230}}},
+        {"occupations inside a breakdown", [](auto&, auto&) {}, {Kind::Calendar, Kind::Calendar}, {{6, 210, 230}}},
         {"order late, schedule marked correct", [](auto& in, auto&) { in.ZleceniaDoPlan->Items[1]->DataStopMax = 260; },
          {Kind::Lateness}},
         {"order late, schedule marked not correct",
@@ -231,7 +241,7 @@ TEST(Feasibility, OneFaultPerRow) {
         auto in = Input();
         auto out = Output();
         c.change(*in, *out);
-        auto reports = Check(*in, *out);
+        auto reports = Check(*in, *out, c.breakdowns);
         ASSERT_EQ(reports.size(), 1u) << c.name;
         std::vector<Kind> kinds;
         for (const auto& v : reports[0].violations) kinds.push_back(v.kind);

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "control/controller.h"
@@ -29,17 +30,21 @@ using test_documents::L;
 
 // Machine 1 works [0, 10000); orders 1, 2, 3 have one operation each (101: 40 min, 201 and
 // 301: 100 min), planned by the list rule one after the other: [0, 40), [40, 140), [140, 240).
-void Plan() {
+// With `alternatywa`, machine 2 (also [0, 10000)) may do 201 and 301 in 300 min: slower, so
+// unused.
+void Plan(bool alternatywa = false) {
     InitLibrary();
     auto we = std::make_unique<TDaneWejsciowe>();
     we->DataStop = 100000;
-    TZasobKal* k = L(we->Kalendarz).Add();
-    k->Id = 1;
-    k->Pojemnosc = 1;
-    TZasobCzasWolny* w = L(k->ZasobCzasyWolne).Add();
-    w->CzasOd = 0;
-    w->CzasDo = 10000;
-    w->Wydajnosc = Currency::FromInt(100);
+    for (int32_t id = 1; id <= (alternatywa ? 2 : 1); ++id) {
+        TZasobKal* k = L(we->Kalendarz).Add();
+        k->Id = id;
+        k->Pojemnosc = 1;
+        TZasobCzasWolny* w = L(k->ZasobCzasyWolne).Add();
+        w->CzasOd = 0;
+        w->CzasDo = 10000;
+        w->Wydajnosc = Currency::FromInt(100);
+    }
     for (int32_t i = 1; i <= 3; ++i) {
         TZlecenie* z = L(we->ZleceniaDoPlan).Add();
         z->Id = i;
@@ -49,7 +54,8 @@ void Plan() {
         op->Id = i * 100 + 1;
         op->DataStartMax = MaxInt;
         op->DataStopMax = MaxInt;
-        Group(op, 1, {{1, i == 1 ? 40 : 100}});
+        if (alternatywa && i >= 2) Group(op, 1, {{1, 100}, {2, 300}});
+        else Group(op, 1, {{1, i == 1 ? 40 : 100}});
     }
     DaneWejscioweJSON_Przetworz(std::move(we));
     ASSERT_TRUE(ParametryHarmJSON_Wczytaj(R"({"type":"uStrukturaAPS.TParametryHarmonogramu","id":1,"fields":{"WgListy":true}})"));
@@ -77,6 +83,13 @@ SrodowiskoPrzeplanowania Srodowisko() {
 std::map<std::string, std::vector<std::pair<int32_t, int32_t>>> Zajetosci(const THarm_RS& wh) {
     std::map<std::string, std::vector<std::pair<int32_t, int32_t>>> m;
     for (const auto& w : WpisyWynikuXML(wh)) m[w.Operacja].push_back({w.DataStart, w.DataStop});
+    return m;
+}
+
+// Per operation, its stretches as (resource, start, end).
+std::map<std::string, std::vector<std::tuple<std::string, int32_t, int32_t>>> ZajetosciZasobow(const THarm_RS& wh) {
+    std::map<std::string, std::vector<std::tuple<std::string, int32_t, int32_t>>> m;
+    for (const auto& w : WpisyWynikuXML(wh)) m[w.Operacja].push_back({w.Zasob, w.DataStart, w.DataStop});
     return m;
 }
 
@@ -137,6 +150,32 @@ TEST(Rescheduling, ABreakdownSplitsTheRunningBoxAndMovesTheRestAfterIt) {
     ASSERT_EQ(Historia().HistoriaZmianHarmonogramu.size(), przed + 1);
     EXPECT_EQ(Historia().HistoriaZmianHarmonogramu.back()->ObowiazujeOd, 60);
     EXPECT_EQ(ZdarzenieDoSystemu(s), WynikZdarzenia::Brak);
+}
+
+// The rest of an interrupted operation may go to another workstation of the operation: it
+// does only what is left there, not the whole work again (the broken-down workstation is
+// left out of the selection, but the part done on it still counts).
+TEST(Rescheduling, TheRestOfAnInterruptedOperationOnAnotherWorkstationDoesOnlyWhatIsLeft) {
+    Plan(true);
+    SrodowiskoPrzeplanowania s = Srodowisko();
+    ModyfikacjaH(s, *Historia().WyswietlanyHarmonogram);
+    // 201 ran [40, 60) on machine 1: 20 of its 100 minutes; machine 1 is down until 9990,
+    // 10 minutes before its calendar ends, too late for the other 80 of an undivided operation
+    Awaria(60, 9930);
+    TablicaZdarzen().SetCzas(60, OS());
+    ASSERT_EQ(ZdarzenieDoSystemu(s), WynikZdarzenia::Warianty);
+    ASSERT_FALSE(Historia().BLH.empty());
+    for (const auto& wh : Historia().BLH) {
+        SCOPED_TRACE(wh->NazwaAlgorytmu);
+        using Z = std::tuple<std::string, int32_t, int32_t>;
+        const auto op = ZajetosciZasobow(*wh)["201"];
+        ASSERT_EQ(op.size(), 2u);
+        EXPECT_EQ(op[0], (Z{"1", 40, 60}));
+        // machine 2 does what machine 1's 20 minutes left: 300 - 20
+        EXPECT_EQ(std::get<0>(op[1]), "2");
+        EXPECT_GE(std::get<1>(op[1]), 60);
+        EXPECT_EQ(std::get<2>(op[1]) - std::get<1>(op[1]), 280);
+    }
 }
 
 TEST(Rescheduling, ABreakdownOfNoDurationStillGivesVariants) {
