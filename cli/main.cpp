@@ -721,15 +721,23 @@ int Reschedule(const RescheduleOptions& o) {
     return std::cout ? kOk : fail({kFailure, "cannot write to the standard output"});
 }
 
-// The breakdowns of `zorv check --breakdown`, as the check takes them.
-std::optional<Blad> ReadBreakdowns(const std::vector<std::string>& breakdowns,
-                                   std::vector<zorv::feasibility::Breakdown>& out) {
+// The events of `zorv check --breakdown / --disturb`, as the check takes them.
+std::optional<Blad> ReadEvents(const std::vector<std::string>& breakdowns, const std::vector<std::string>& disturbances,
+                               std::vector<zorv::feasibility::Breakdown>& awarie,
+                               std::vector<zorv::feasibility::Disturbance>& zaklocenia) {
     for (const auto& b : breakdowns) {
         auto z = ParseEvent(b, true);
         int32_t id = 0;
         if (!z || !zorv::TryStrToInt(z->stanowisko, id) || z->trwanie < 0)
             return Blad{kUsage, "--breakdown " + OneLine(b) + ": expected WORKSTATION@TIME+MINUTES"};
-        out.push_back({id, z->czas, int64_t(z->czas) + z->trwanie});
+        awarie.push_back({id, z->czas, int64_t(z->czas) + z->trwanie});
+    }
+    for (const auto& d : disturbances) {
+        auto z = ParseEvent(d, false);
+        int32_t id = 0;
+        if (!z || !zorv::TryStrToInt(z->operacja, id) || z->trwanie < 0)
+            return Blad{kUsage, "--disturb " + OneLine(d) + ": expected OPERATION@TIME+MINUTES"};
+        zaklocenia.push_back({id, z->czas, int64_t(z->czas) + z->trwanie});
     }
     return std::nullopt;
 }
@@ -738,19 +746,22 @@ int CheckXml(const std::string& inputPath, const std::string& outputPath, const 
 int Report(const std::vector<zorv::feasibility::ScheduleReport>& reports, const zorv::RekordyXML* nazwy);
 
 // `zorv check`: reads both documents and reports every violation of every schedule.
-int Check(const std::string& inputPath, const std::string& outputPath, const std::vector<std::string>& breakdowns) {
+int Check(const std::string& inputPath, const std::string& outputPath, const std::vector<std::string>& breakdowns,
+          const std::vector<std::string>& disturbances) {
     auto fail = [](const Blad& b) {
         std::cerr << "zorv: " << b.message << '\n';
         return b.code;
     };
     std::vector<zorv::feasibility::Breakdown> awarie;
-    if (auto e = ReadBreakdowns(breakdowns, awarie)) return fail(*e);
+    std::vector<zorv::feasibility::Disturbance> zaklocenia;
+    if (auto e = ReadEvents(breakdowns, disturbances, awarie, zaklocenia)) return fail(*e);
     TekstPliku text;
     zorv::json::Blad b;
     if (auto e = ReadWholeFile(inputPath, text)) return fail(*e);
     if (IsXml(text)) {
-        if (!awarie.empty())
-            return fail({kUsage, "--breakdown: rescheduled plans come from JSON inputs; " + inputPath + " is XML"});
+        if (!awarie.empty() || !zaklocenia.empty())
+            return fail({kUsage, "--breakdown, --disturb: rescheduled plans come from JSON inputs; " + inputPath +
+                                     " is XML"});
         return CheckXml(inputPath, outputPath, text);
     }
     auto we = zorv::json::CzytajDaneWejsciowe(text, &b);
@@ -759,7 +770,7 @@ int Check(const std::string& inputPath, const std::string& outputPath, const std
     auto wy = zorv::json::CzytajDaneWyjsciowe(text, &b);
     if (!wy) return fail({kFailure, outputPath + ": " + Describe(b, Dokument::Wyjscie)});
 
-    return Report(zorv::feasibility::Check(*we, *wy, awarie), nullptr);
+    return Report(zorv::feasibility::Check(*we, *wy, awarie, zaklocenia), nullptr);
 }
 
 // `zorv check` of an XML exchange run: the input file and the planned-times document, read
@@ -932,7 +943,7 @@ int main(int argc, char** argv) {
         "stderr is a terminal.\n\n") + exitCodes);
 
     std::string checkInput, checkOutput;
-    std::vector<std::string> checkBreakdowns;
+    std::vector<std::string> checkBreakdowns, checkDisturbances;
     CLI::App* check = app.add_subcommand(
         "check", "Check every schedule of an output document against its input (zorv check --help)");
     check->add_option("INPUT", checkInput, "input document (uStrukturaAPS.TDaneWejsciowe), or an XML exchange file")
@@ -941,8 +952,12 @@ int main(int argc, char** argv) {
         ->required();
     check->add_option("--breakdown", checkBreakdowns,
                       "a workstation down from TIME for MINUTES (as given to zorv reschedule): its calendar "
-                      "loses that time before the check")
+                      "loses that time before the check, and an operation it interrupted may pause there")
         ->type_name("WS@TIME+MINUTES");
+    check->add_option("--disturb", checkDisturbances,
+                      "an operation disturbed at TIME for MINUTES (as given to zorv reschedule): it may pause "
+                      "there and does no work until the disturbance ends")
+        ->type_name("OP@TIME+MINUTES");
 
     RescheduleOptions ro;
     CLI::App* reschedule = app.add_subcommand(
@@ -972,7 +987,7 @@ int main(int argc, char** argv) {
         "document holds the variants of the last event, or with --adopt only the adopted one; every\n"
         "schedule's notes name the events and reactions and how the makespan (Cmax) and the total\n"
         "tardiness (Tsum) moved against the plan. Check the result with\n"
-        "  zorv check INPUT.json OUT.json --breakdown WS@TIME+MINUTES ...\n"
+        "  zorv check INPUT.json OUT.json --breakdown WS@TIME+MINUTES --disturb OP@TIME+MINUTES ...\n"
         "An unknown workstation or operation, a time before 0 or after the plan, a negative duration or an\n"
         "operation not under way at its time is reported on one line (exit code 1).\n\n") +
                        exitCodes);
@@ -1013,7 +1028,7 @@ int main(int argc, char** argv) {
         return kUsage;
     }
     if (schedule->parsed()) return Schedule(so);
-    if (check->parsed()) return Check(checkInput, checkOutput, checkBreakdowns);
+    if (check->parsed()) return Check(checkInput, checkOutput, checkBreakdowns, checkDisturbances);
     if (reschedule->parsed()) return Reschedule(ro);
     std::cout << app.help();
     return kOk;

@@ -79,11 +79,15 @@ struct InputIndex {
     std::map<std::pair<int32_t, int32_t>, const TRelacja*> relations;  // (pred, succ) -> first relation
     std::vector<std::pair<int32_t, int32_t>> relationOrder;
     std::unordered_map<int32_t, Intervals> breakdowns;    // breakdown windows per workstation
+    std::unordered_map<int32_t, Intervals> disturbed;     // disturbance windows per operation
     std::unordered_map<int32_t, Intervals> offTime;       // non-working time, computed on demand
 
-    InputIndex(const TDaneWejsciowe& in, const std::vector<Breakdown>& awarie) {
+    InputIndex(const TDaneWejsciowe& in, const std::vector<Breakdown>& awarie,
+               const std::vector<Disturbance>& zaklocenia) {
         for (const Breakdown& a : awarie)
             if (a.end >= a.start) breakdowns[a.resource].push_back({a.start, a.end});
+        for (const Disturbance& z : zaklocenia)
+            if (z.end >= z.start) disturbed[z.operation].push_back({z.start, z.end});
         for (const auto& z : ItemsOf(in.ZleceniaDoPlan)) {
             if (!z) continue;
             for (const auto& o : ItemsOf(z->OperacjeDoPlanowania)) {
@@ -185,6 +189,7 @@ public:
         CheckRelations();
         CheckWork();
         CheckInterruptions();
+        CheckDisturbances();
         CheckResources();
         CheckLateness();
     }
@@ -300,13 +305,38 @@ private:
                     // The pause [a, b) must lie inside one merged stretch of non-working time.
                     auto it = std::upper_bound(off.begin(), off.end(), std::make_pair(a, std::numeric_limits<int64_t>::max()));
                     bool covered = it != off.begin() && std::prev(it)->first <= a && std::prev(it)->second >= b;
-                    if (!covered && !InterruptedByBreakdown(byResource, a)) {
+                    if (!covered && !InterruptedByBreakdown(byResource, a) && !Disturbed(id, a)) {
                         Add(Kind::Interrupted, "operation " + S(id) + " pauses on resource " + S(res) + " from " + S(a) +
                                                    " to " + S(b) + " in working time, but may not be divided");
                         break;
                     }
                 }
             }
+        }
+    }
+
+    bool Disturbed(int32_t id, int64_t at) const {
+        auto d = in_.disturbed.find(id);
+        if (d == in_.disturbed.end()) return false;
+        for (const auto& w : d->second)
+            if (w.first == at) return true;
+        return false;
+    }
+
+    // A disturbed operation does no work while its disturbance lasts.
+    void CheckDisturbances() {
+        for (int32_t id : placedOrder_) {
+            const Placed* p = Find(id);
+            auto d = in_.disturbed.find(id);
+            if (!p || d == in_.disturbed.end()) continue;
+            for (const TZasobWy* z : p->occ)
+                for (const auto& w : d->second)
+                    if (z->DataStart < w.second && z->DataStop > w.first && z->DataStop > z->DataStart) {
+                        Add(Kind::Calendar, "operation " + S(id) + " on resource " + S(z->Id) + " occupies [" +
+                                                S(z->DataStart) + ", " + S(z->DataStop) + "), during its disturbance [" +
+                                                S(w.first) + ", " + S(w.second) + ")");
+                        break;
+                    }
         }
     }
 
@@ -554,8 +584,9 @@ const char* KindName(Kind k) {
 }
 
 std::vector<ScheduleReport> Check(const TDaneWejsciowe& input, const TDaneWyjsciowe& output,
-                                  const std::vector<Breakdown>& breakdowns) {
-    InputIndex index(input, breakdowns);
+                                  const std::vector<Breakdown>& breakdowns,
+                                  const std::vector<Disturbance>& disturbances) {
+    InputIndex index(input, breakdowns, disturbances);
     std::vector<ScheduleReport> reports;
     for (const auto& h : ItemsOf(output.Harmonogramy)) {
         if (!h) continue;

@@ -83,11 +83,20 @@ struct Breakdown {
     int64_t end = 0;
 };
 
+// A disturbance of an operation: it stops at `start` and does no work before `end`.
+struct Disturbance {
+    int32_t operation = 0;
+    int64_t start = 0;
+    int64_t end = 0;
+};
+
 // One report per output schedule, in document order. Absent lists count as empty; nothing
-// in either document can make the check fail, loop or recurse deeply. Breakdowns (of a
-// rescheduled plan) are non-working time of their workstations, and an operation that may
-// not be divided may pause where a breakdown of a workstation it uses began.
+// in either document can make the check fail, loop or recurse deeply. The events of a
+// rescheduled plan: breakdowns are non-working time of their workstations, and an operation
+// that may not be divided may pause where a breakdown of a workstation it uses began; a
+// disturbed operation may pause at its disturbance and does no work while it lasts.
 std::vector<ScheduleReport> Check(const TDaneWejsciowe& input, const TDaneWyjsciowe& output,
-                                  const std::vector<Breakdown>& breakdowns = {});
+                                  const std::vector<Breakdown>& breakdowns = {},
+                                  const std::vector<Disturbance>& disturbances = {});
 
 }  // namespace zorv::feasibility

@@ -392,6 +392,12 @@ for h in d["fields"]["Harmonogramy"]["fields"]["Items"]:
     occ.sort()
     assert occ[0][0] == 0 and occ[-1][0] >= 90 and all(not (a < 90 and b > 30) for a, b in occ), occ
 EOF
+run reschedule input.json --disturb 101@30+60 -o disturbed.json
+run check input.json disturbed.json --disturb 101@30+60
+[ "$rc" -eq 0 ] && grep -qF 'no violation' out.txt && ok || bad "check of the variants with the disturbance: $(cat out.txt err.txt)"
+run check input.json disturbed.json --disturb 101@30+90
+[ "$rc" -eq 1 ] && grep -qF 'during its disturbance [30, 120)' out.txt && ok ||
+    bad "check of work during a disturbance: $(cat out.txt err.txt)"
 run reschedule input.json --breakdown 5@30+60 --adopt 1 -o adopted.json
 [ "$rc" -eq 0 ] && [ "$(grep -o '"Nazwa"' adopted.json | wc -l)" -eq 1 ] && ok || bad "reschedule --adopt 1: $(cat err.txt)"
 expect_error 1 '--breakdown 9: no such workstation' reschedule input.json --breakdown 9@30+60 -o x.json

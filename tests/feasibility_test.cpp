@@ -131,7 +131,8 @@ struct Case {
     const char* name;
     std::function<void(TDaneWejsciowe&, TDaneWyjsciowe&)> change;
     std::vector<Kind> expected;
-    std::vector<Breakdown> breakdowns = {};  // of a rescheduled plan
+    std::vector<Breakdown> breakdowns = {};  // events of a rescheduled plan
+    std::vector<Disturbance> disturbances = {};
 };
 
 std::string Texts(const ScheduleReport& r) {
@@ -227,6 +228,24 @@ TEST(Feasibility, OneFaultPerRow) {
          {},
          {{6, 225, 230}}},
         {"occupations inside a breakdown", [](auto&, auto&) {}, {Kind::Calendar, Kind::Calendar}, {{6, 210, 230}}},
+        {"indivisible operation paused at its disturbance, resumed after it",
+         [](auto&, auto& out) {
+             Move(out, 201, 200, 225);
+             Occ(&OpOf(out, 201), 6, 1, 240, 265);
+             Move(out, 202, 270, 320);
+         },
+         {},
+         {},
+         {{201, 225, 240}}},
+        {"disturbed operation working before its disturbance ends",
+         [](auto&, auto& out) {
+             Move(out, 201, 200, 225);
+             Occ(&OpOf(out, 201), 6, 1, 240, 265);
+             Move(out, 202, 270, 320);
+         },
+         {Kind::Calendar},
+         {},
+         {{201, 225, 250}}},
         {"order late, schedule marked correct", [](auto& in, auto&) { in.ZleceniaDoPlan->Items[1]->DataStopMax = 260; },
          {Kind::Lateness}},
         {"order late, schedule marked not correct",
@@ -241,7 +260,7 @@ TEST(Feasibility, OneFaultPerRow) {
         auto in = Input();
         auto out = Output();
         c.change(*in, *out);
-        auto reports = Check(*in, *out, c.breakdowns);
+        auto reports = Check(*in, *out, c.breakdowns, c.disturbances);
         ASSERT_EQ(reports.size(), 1u) << c.name;
         std::vector<Kind> kinds;
         for (const auto& v : reports[0].violations) kinds.push_back(v.kind);
