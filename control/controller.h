@@ -69,6 +69,11 @@ struct O_S : UstawieniaZPliku, PodstawaCzasu, ObslugaObliczen {
     DateTime LogDT = 0;
     DateTime StartSymulacji = 0;
     Ustawienia_PlikZDanymi UstawieniaPlikZDanymi;
+    // Switches a data set carries for the interactive face: alternative machines, operations
+    // overlapping, flow shop. Generation does not read them.
+    bool AltMach = true;
+    bool Zaz_Operacji = true;
+    bool FlSh = false;
     std::unique_ptr<TDaneWejsciowe> wDaneWejsciowe;
 
     // Package symbol and the other values of the full settings read.
