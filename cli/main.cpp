@@ -33,7 +33,9 @@
 #include "exchange/xml_input.h"
 #include "exchange/xml_output.h"
 #include "control/controller.h"
+#include "control/data_file.h"
 #include "control/file_interface.h"
+#include "control/own_xml.h"
 #include "control/output.h"
 #include "control/reschedule.h"
 #include "knowledge/history.h"
@@ -419,19 +421,31 @@ int ScheduleXml(const ScheduleOptions& o, const std::vector<std::string>& nazwy)
         std::cerr << "zorv: " << b.message << '\n';
         return b.code;
     };
-    {
-        TekstPliku tekst;
-        if (auto e = ReadWholeFile(o.input, tekst)) return fail(*e);
-        std::string korzen;
+    // A data set of the system's own files (the text + number pair, or the own XML dialect)
+    // is checked by loading it once; the host's exchange file by reading it.
+    const bool mro = o.input.size() > 4 && o.input.compare(o.input.size() - 4, 4, ".mro") == 0;
+    TekstPliku tekst;
+    if (auto e = ReadWholeFile(o.input, tekst)) return fail(*e);
+    const bool wlasne = mro || tekst.find("<ZORV_XML_dane_we") != TekstPliku::npos;
+    if (o.threads >= 0) zorv::SetThreadCount(o.threads);
+    if (o.seed) {
+        zorv::SetStartSeed(*o.seed);
+        zorv::RandomSeed(*o.seed);
+    }
+    if (wlasne) {
+        if (mro && !std::filesystem::exists(o.input + "!"))
+            return fail({kFailure, o.input + ": its number file " + o.input + "! is missing"});
+        if (!zorv::WczytajPlikXML(o.input)) return fail({kFailure, o.input + ": " + NotesLine(zorv::OS().Uwagi)});
+    } else {
         auto wynik = zorv::CzytajDaneXML(std::string_view(tekst.data(), tekst.size()));
         if (auto* b = std::get_if<zorv::BladXML>(&wynik)) return fail({kFailure, o.input + ": " + OneLine(b->Tekst())});
         const auto& dane = std::get<zorv::TDaneXML>(wynik);
-        if (tekst.find("<ZORV_XML_dane_we") != TekstPliku::npos)
-            return fail({kFailure, o.input + ": the system's own XML data files are not read by this version"});
         if (!zorv::CzytajDateCzasu(dane.DataStart))
             return fail({kFailure, o.input + ": DataStart: \"" + OneLine(dane.DataStart.substr(0, 64)) +
                                        "\" is not a date and time such as 2026-03-02T06:00 or 02.03.2026 06:00"});
     }
+    tekst.clear();
+    tekst.shrink_to_fit();
     TekstPliku params = kAllPriorityRules, criteria;
     if (!o.params.empty())
         if (auto e = LoadDocument(o.params, Dokument::Parametry, params)) return fail(*e);
@@ -459,11 +473,10 @@ int ScheduleXml(const ScheduleOptions& o, const std::vector<std::string>& nazwy)
         }
     } sprzatanie{tymczasowy ? cel : std::string()};
 
-    if (o.threads >= 0) zorv::SetThreadCount(o.threads);
-    if (o.seed) {
-        zorv::SetStartSeed(*o.seed);
-        zorv::RandomSeed(*o.seed);
-    }
+    // As for every input, the parameter document (the ten priority rules by default) and the
+    // criteria document set the run: a data set of the own files carries switches and experts
+    // of its own, but not the rest of the parameters. It is generated as loaded above
+    // (loading it again through the exports would put its switches back).
     ParametryHarmJSON(params.c_str());
     if (!o.criteria.empty()) KryteriaHarmJSON(criteria.c_str());
     MaksymalnyCzasGenerowania(o.minutes);
@@ -476,7 +489,8 @@ int ScheduleXml(const ScheduleOptions& o, const std::vector<std::string>& nazwy)
     Aps_wyjsciowy(zorv::Utf8ToUtf16(cel).c_str());
     {
         Progress progress;
-        PobierzDanePrzezOpenDialog();
+        if (wlasne) zorv::OS().GenerujHarmonogramy();
+        else PobierzDanePrzezOpenDialog();
     }
     zorv::O_S& os = zorv::OS();
     if (!os.Uwagi.empty()) return fail({kNotGenerated, "no schedule was generated: " + NotesLine(os.Uwagi)});
@@ -529,7 +543,8 @@ int Schedule(const ScheduleOptions& o) {
         }
     }
     Etapy etapy;
-    if (IsXmlFile(o.input)) return ScheduleXml(o, nazwy);
+    const bool wlasne = o.input.size() > 4 && o.input.compare(o.input.size() - 4, 4, ".mro") == 0;
+    if (wlasne || IsXmlFile(o.input)) return ScheduleXml(o, nazwy);
     std::unique_ptr<zorv::TDaneWejsciowe> we;
     if (auto e = LoadDocument(o.input, Dokument::Wejscie, input, &we)) return fail(*e);
     if (!o.params.empty())
@@ -649,6 +664,47 @@ std::optional<zorv::Zaklocenie> ParseEvent(const std::string& t, bool awaria) {
     (awaria ? z.stanowisko : z.operacja) = t.substr(0, at);
     if (!liczba(t.substr(at + 1, plus - at - 1), z.czas) || !liczba(t.substr(plus + 1), z.trwanie)) return std::nullopt;
     return z;
+}
+
+struct SaveOptions {
+    std::string input, params, criteria, mro, xml;
+};
+
+// `zorv save`: the data set built from an input (a JSON input document, the host's XML
+// exchange file, or a data set of the system's own files) written as the own data file
+// (--mro) and/or the own XML dialect (--xml). The parameter and criteria documents (all
+// ten priority rules by default) go into the data set's settings and experts.
+int Save(const SaveOptions& o) {
+    auto fail = [](const Blad& b) {
+        std::cerr << "zorv: " << b.message << '\n';
+        return b.code;
+    };
+    if (o.mro.empty() && o.xml.empty()) return fail({kUsage, "save: name --mro OUT.mro and/or --xml OUT.xml"});
+    TekstPliku params = kAllPriorityRules, criteria;
+    if (!o.params.empty())
+        if (auto e = LoadDocument(o.params, Dokument::Parametry, params)) return fail(*e);
+    if (!o.criteria.empty())
+        if (auto e = LoadDocument(o.criteria, Dokument::Kryteria, criteria)) return fail(*e);
+    for (const std::string* p : {&o.mro, &o.xml})
+        if (!p->empty())
+            if (auto e = CheckWritable(*p)) return fail(*e);
+    const bool wlasne = o.input.size() > 4 && o.input.compare(o.input.size() - 4, 4, ".mro") == 0;
+    if (wlasne || IsXmlFile(o.input)) {
+        if (!std::filesystem::exists(o.input)) return fail({kFailure, "cannot open " + o.input});
+        if (!zorv::WczytajPlikXML(o.input)) return fail({kFailure, o.input + ": " + NotesLine(zorv::OS().Uwagi)});
+    } else {
+        TekstPliku input;
+        std::unique_ptr<zorv::TDaneWejsciowe> we;
+        if (auto e = LoadDocument(o.input, Dokument::Wejscie, input, &we)) return fail(*e);
+        zorv::DaneWejscioweZRekordow(std::move(we));
+        if (!zorv::OS().Uwagi.empty()) return fail({kFailure, o.input + ": " + NotesLine(zorv::OS().Uwagi)});
+    }
+    ParametryHarmJSON(params.c_str());
+    if (!o.criteria.empty()) KryteriaHarmJSON(criteria.c_str());
+    std::string blad;
+    if (!o.mro.empty() && !zorv::ZapiszPlikDanych(o.mro, &blad)) return fail({kFailure, OneLine(blad)});
+    if (!o.xml.empty() && !zorv::ZapiszDaneXMLWlasne(o.xml, &blad)) return fail({kFailure, OneLine(blad)});
+    return kOk;
 }
 
 struct RescheduleOptions {
@@ -959,6 +1015,27 @@ int main(int argc, char** argv) {
                       "there and does no work until the disturbance ends")
         ->type_name("OP@TIME+MINUTES");
 
+    SaveOptions sv;
+    CLI::App* save = app.add_subcommand(
+        "save", "Write the data set of an input as the system's own data file or XML (zorv save --help)");
+    save->add_option("INPUT", sv.input,
+                     "input document (uStrukturaAPS.TDaneWejsciowe), the host's XML exchange file, or an own "
+                     "data file (.mro) or own XML")
+        ->required();
+    save->add_option("--params", sv.params, "parameter document whose switches the data set keeps (default: the "
+                                            "ten priority rules)")
+        ->type_name("P.json");
+    save->add_option("--criteria", sv.criteria, "criteria weights the data set's experts keep")->type_name("C.json");
+    save->add_option("--mro", sv.mro, "write the own data file here (and its number file at OUT.mro!)")
+        ->type_name("OUT.mro");
+    save->add_option("--xml", sv.xml, "write the own XML data file here")->type_name("OUT.xml");
+    save->footer(
+        "The own data file is a pair: the text file (one value a line, UTF-8) and the number file of the\n"
+        "same name with \"!\" appended (32-bit little-endian integers). Both formats keep calendars,\n"
+        "workstations, workers and competences, processes with their variants, orders, experts and\n"
+        "settings; neither keeps the host's operation numbers, operation time windows or planned\n"
+        "operations. zorv schedule reads either as its INPUT and writes the planned times as XML.\n");
+
     RescheduleOptions ro;
     CLI::App* reschedule = app.add_subcommand(
         "reschedule", "Re-plan after disturbances: variants of the best schedule (zorv reschedule --help)");
@@ -1023,11 +1100,16 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        const char* sub = schedule->parsed() ? " schedule" : check->parsed() ? " check" : reschedule->parsed() ? " reschedule" : "";
+        const char* sub = schedule->parsed()     ? " schedule"
+                          : check->parsed()      ? " check"
+                          : reschedule->parsed() ? " reschedule"
+                          : save->parsed()       ? " save"
+                                                 : "";
         std::cerr << "zorv: " << OneLine(e.what()) << " (see zorv" << sub << " --help)\n";
         return kUsage;
     }
     if (schedule->parsed()) return Schedule(so);
+    if (save->parsed()) return Save(sv);
     if (check->parsed()) return Check(checkInput, checkOutput, checkBreakdowns, checkDisturbances);
     if (reschedule->parsed()) return Reschedule(ro);
     std::cout << app.help();

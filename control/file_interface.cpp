@@ -12,8 +12,10 @@
 #include <string>
 
 #include "control/controller.h"
+#include "control/data_file.h"
 #include "control/globals.h"
 #include "control/intake.h"
+#include "control/own_xml.h"
 #include "engine/harm.h"
 #include "engine/schedule.h"
 #include "exchange/cycles.h"
@@ -81,6 +83,18 @@ std::string KorzenXML(const std::string& t) {
     return {};
 }
 
+// After a data set of the system's own files was read: the settings of a library-mode
+// load (as after the host's XML file), the package symbol.
+bool PoOdczycieDanychWlasnych(const std::string& sciezka, DateTime start) {
+    O_S& os = OS();
+    os.ZmianaLiczbyMaszyn = true;
+    os.Ogolne.SymbolPakietu = "QMX";
+    UstawieniaTrybuBiblioteki();
+    os.NazwaPlikuBazy = sciezka;
+    os.LogAddText("/Wczytaj dane własne łącznie:" + ElapsedText(start, os.Clock()));
+    return true;
+}
+
 void Odrzuc(const std::string& powod) {
     O_S& os = OS();
     os.LogAddText("Odczyt XML: " + powod);
@@ -108,8 +122,15 @@ bool WczytajPlikXML(const std::string& sciezka) {
     os.UwagiPlikuWyjsciowego.clear();
 
     if (KonczySieNa(sciezka, ".mro")) {
-        Odrzuc("plik danych własnych (.mro) nie jest obsługiwany w tej wersji: " + sciezka);
-        return false;
+        // The own data file: the pair at the path and the path + "!". A text file without
+        // its partner loads nothing and succeeds (the model stays as it was).
+        const WynikOdczytuPlikuDanych w = WczytajPlikDanych(sciezka);
+        for (const auto& k : w.komunikaty) os.LogAddText("Odczyt pliku danych: " + k);
+        if (!w.ok) {
+            Odrzuc("Nie udalo sie pobrac wszystkich wymaganych danych z pliku " + sciezka + ": " + w.blad);
+            return false;
+        }
+        return PoOdczycieDanychWlasnych(sciezka, start);
     }
     std::string tekst, blad;
     if (!CzytajPlik(sciezka, tekst, blad)) {
@@ -117,8 +138,20 @@ bool WczytajPlikXML(const std::string& sciezka) {
         return false;
     }
     if (KorzenXML(tekst) == "ZORV_XML_dane_we") {
-        Odrzuc("plik XML danych własnych nie jest obsługiwany w tej wersji: " + sciezka);
-        return false;
+        // The system's own XML dialect: every section must read, else nothing is planned
+        // from the partial data set.
+        std::vector<std::string> komunikaty;
+        const bool ok = CzytajDaneXMLWlasne(tekst, &komunikaty);
+        std::string powod;
+        for (const auto& k : komunikaty) {
+            os.LogAddText("Odczyt XML danych własnych: " + k);
+            powod += (powod.empty() ? "" : "; ") + k;
+        }
+        if (!ok) {
+            Odrzuc(powod.empty() ? "Nie udalo sie pobrac wszystkich wymaganych danych z pliku " + sciezka : powod);
+            return false;
+        }
+        return PoOdczycieDanychWlasnych(sciezka, start);
     }
     auto wynik = CzytajDaneXML(tekst);
     tekst.clear();
