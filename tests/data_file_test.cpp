@@ -255,6 +255,59 @@ TEST(DataFile, OlderVersionsReadWithTheirDefaults) {
         EXPECT_DOUBLE_EQ(BazaKryteriow().ListaEkspertow[1]->ListaWszystkichKryteriow[0]->Waga, 0.75);
         EXPECT_FALSE(OS().UstawieniaINI.Algorithm_List);  // switches from v 22
     }
+    // version 35: the unit as a number, efficiency lists, operation flags, variant delays,
+    // order operation blocks without checkpoints (v 47), switches with List_OP (v 35) but no
+    // sorting method (v 37), no process instance numbers (v 36), no criteria groups (v 41).
+    {
+        InitLibrary();
+        Reczny g;
+        g.N(35).T("35").N(1).N(1).N(1).N(1);
+        g.N(2).N(1).T("2026-03-02");
+        g.N(6).T("-").T("-").T("-").N(0).N(0).N(0);
+        g.T("K1").T("Kal").T("K").T("-").N(7).N(0);
+        g.N(0).N(0);                                                                          // cyclic, non-cyclic
+        g.N(1).T("E1").T("wolniej").T("-1").T("0").N(0).T("x").N(480).T("x").N(1).N(1).T("87,5");  // efficiency
+        g.T("M1").T("Frezarka").T("F").T("WC").T("K1").T("1").N(0);
+        g.N(0).N(0);  // groups, workers
+        g.T("Proces").T("P1").T("S").T("P1").T("#0000FF").N(1);
+        g.T("Frezowanie").T("FR").N(1).T("-1").N(1).N(2).T("0").N(1).T("-1").T("0");
+        g.N(1).T("M1").N(40).N(0).N(7).N(50).N(15);  // variant with a 15 delay
+        g.N(0).N(0);                                  // requirements, predecessors
+        g.T("P1").T("Zlecenie").T("Z1").N(1).N(5).N(5).N(0).N(900).T("2026-03-02").T("zła data").N(1).T("P1");
+        g.T("#FFFFFF").T("Forward").N(1).T("p");
+        g.N(1).T("P1").T("1").T("PZ1").T("-").T("-").T("-").T("-").N(0).T("2026-03-02");
+        g.N(1).N(30).N(500).N(0).N(0).N(0).N(0).N(0);  // one operation block
+        g.N(1).N(16).T("Ekspert").T("1");
+        for (int c = 0; c < 16; ++c) g.T("k").T("0");
+        g.N(1).N(1).N(0).N(0).N(0).N(0).N(0).N(0).N(0).N(0);
+        for (int i = 0; i < 24; ++i) g.N(0);
+        for (int i = 0; i < 15; ++i) g.N(i == 1 ? 1 : 0);  // only List_OP
+        g.N(7).N(1).N(0).N(1);                             // iterations, HR, calendars, setups
+        const auto w = CzytajDanePlikuDanych(g.tekst, g.liczby);
+        ASSERT_TRUE(w.ok) << w.blad;
+        EXPECT_TRUE(w.komunikaty.empty());
+        const TOkres& e = *BazaKalendarzy().ListaKalendarzy.front()->ListaOkresowPozytywnych_Wydajnosci.front();
+        EXPECT_EQ(e.Wydajnosc, Currency::FromDouble(87.5));
+        EXPECT_EQ(BazaKalendarzy().LiczbaTygodni, 6);
+        const TOperacjaTech& op = *ProgramProdukcji().ListaProcesowT.front()->ListaOperacjiTechnol.front();
+        EXPECT_TRUE(op.Preemption);
+        EXPECT_TRUE(op.Resumability);
+        EXPECT_EQ(op.LiczbaZasobowMax, 2);
+        EXPECT_EQ(op.Nastepna_TypRelacji, 1);
+        EXPECT_EQ(op.ListaWariantow[0]->NastepnaOpoznienie, 15);
+        EXPECT_EQ(ProgramProdukcji().ListaProcesowT.front()->NrInstancji, 1);  // numbered on adding
+        const TZlecenieProd& z = *ProgramProdukcji().ListaZlecenP.front();
+        EXPECT_DOUBLE_EQ(z.DDateDT, OS().IntToDT(900));  // a date line that does not convert
+        const TOperacjaZlec& oz = *z.ListaProcesowZ.front()->ListaOperacjiZ.front();
+        EXPECT_EQ(oz.DStMin, 30);
+        EXPECT_EQ(oz.DataStartMax, 500);
+        EXPECT_EQ(oz.PunktKontrolny, -1);
+        EXPECT_TRUE(OS().UstawieniaINI.Algorithm_List_OP);
+        EXPECT_FALSE(OS().UstawieniaINI.Algorithm_List);
+        EXPECT_EQ(OS().UstawieniaINI.RandomLiczbaIteracji, 7);
+        EXPECT_FALSE(OS().UstawieniaINI.UseCalendars);
+        EXPECT_EQ(BazaKryteriow().ListaGrupKryteriowOceny.size(), 4u);
+    }
 }
 
 TEST(DataFile, ATextFileWithoutItsPartnerLoadsNothing) {
