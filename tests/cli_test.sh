@@ -407,6 +407,25 @@ expect_error 1 '--disturb 101: the operation is not under way at 500' reschedule
 expect_error 2 'expected WORKSTATION@TIME+MINUTES' reschedule input.json --breakdown 5 -o x.json
 expect_error 1 '--adopt 99: there are 10 variants' reschedule input.json --breakdown 5@30+60 --adopt 99 -o x.json
 
+# ---------------------------------------------------------------- own data files
+
+run save input.json --mro plant.mro --xml plant-own.xml
+[ "$rc" -eq 0 ] && [ -s plant.mro ] && [ -s 'plant.mro!' ] && grep -qF '<ZORV_XML_dane_we' plant-own.xml && ok ||
+    bad "save --mro --xml: exit code $rc: $(cat err.txt)"
+for f in plant.mro plant-own.xml; do
+    run schedule "$f" -o "$f.planned.xml"
+    [ "$rc" -eq 0 ] && grep -qF '<DataStart>' "$f.planned.xml" && ok || bad "schedule $f: exit code $rc: $(cat err.txt)"
+done
+run save plant.mro --mro again.mro
+[ "$rc" -eq 0 ] && cmp -s plant.mro again.mro && cmp -s 'plant.mro!' 'again.mro!' && ok ||
+    bad "a data set saved again differs: $(cat err.txt)"
+head -c 40 'plant.mro!' >'cut.mro!'
+cp plant.mro cut.mro
+expect_error 1 'is more than the files hold (text line' schedule cut.mro -o x.xml
+cp plant.mro alone.mro
+expect_error 1 'its number file alone.mro! is missing' schedule alone.mro -o x.xml
+expect_error 2 'name --mro OUT.mro and/or --xml OUT.xml' save input.json
+
 run schedule --help
 grep -qF -- "--strict" out.txt && grep -qF "3 no schedule was generated" out.txt && ok ||
     bad "schedule --help does not document --strict and exit code 3"
