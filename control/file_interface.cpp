@@ -83,15 +83,16 @@ std::string KorzenXML(const std::string& t) {
     return {};
 }
 
-// After a data set of the system's own files was read: the settings of a library-mode
-// load (as after the host's XML file), the package symbol.
-bool PoOdczycieDanychWlasnych(const std::string& sciezka, DateTime start) {
+// After a data file was read (the host's XML file or one of the system's own): the settings
+// of a library-mode load, as after the JSON intake (staff, calendars and setups in use;
+// variants chosen by their times, never at random; a 5-week horizon), the package symbol.
+bool PoOdczycie(const std::string& sciezka, DateTime start, const char* co) {
     O_S& os = OS();
     os.ZmianaLiczbyMaszyn = true;
     os.Ogolne.SymbolPakietu = "QMX";
     UstawieniaTrybuBiblioteki();
     os.NazwaPlikuBazy = sciezka;
-    os.LogAddText("/Wczytaj dane własne łącznie:" + ElapsedText(start, os.Clock()));
+    os.LogAddText(std::string("/Wczytaj ") + co + " łącznie:" + ElapsedText(start, os.Clock()));
     return true;
 }
 
@@ -130,7 +131,7 @@ bool WczytajPlikXML(const std::string& sciezka) {
             Odrzuc("Nie udalo sie pobrac wszystkich wymaganych danych z pliku " + sciezka + ": " + w.blad);
             return false;
         }
-        return PoOdczycieDanychWlasnych(sciezka, start);
+        return PoOdczycie(sciezka, start, "dane własne");
     }
     std::string tekst, blad;
     if (!CzytajPlik(sciezka, tekst, blad)) {
@@ -151,7 +152,7 @@ bool WczytajPlikXML(const std::string& sciezka) {
             Odrzuc(powod.empty() ? "Nie udalo sie pobrac wszystkich wymaganych danych z pliku " + sciezka : powod);
             return false;
         }
-        return PoOdczycieDanychWlasnych(sciezka, start);
+        return PoOdczycie(sciezka, start, "dane własne");
     }
     auto wynik = CzytajDaneXML(tekst);
     tekst.clear();
@@ -202,14 +203,8 @@ bool WczytajPlikXML(const std::string& sciezka) {
         return false;
     }
 
-    // 4: the settings of a library-mode load, as after the JSON intake (staff, calendars and
-    // setups in use; variants chosen by their times, never at random; a 5-week horizon)
-    os.ZmianaLiczbyMaszyn = true;
-    os.Ogolne.SymbolPakietu = "QMX";
-    UstawieniaTrybuBiblioteki();
-    os.NazwaPlikuBazy = sciezka;
-    os.LogAddText("/Wczytaj XML łącznie:" + ElapsedText(start, os.Clock()));
-    return true;
+    // 4: the settings of a library-mode load
+    return PoOdczycie(sciezka, start, "XML");
 }
 
 bool PobierzDaneZPliku() {
