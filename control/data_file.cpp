@@ -244,8 +244,19 @@ struct Odczyt {
     TProgramProdukcji& prog;
     TBaza_Kryteriow& kryt;
     std::vector<std::string>& komunikaty;
+    // Lookups of the links, first match in list order as the model's own searches (which
+    // scan the lists: a plant of thousands of processes or groups would make the load
+    // quadratic).
+    std::unordered_map<std::string, TProcesTech*> procesy{};
+    std::unordered_map<std::string, TGrupaKompetencji*> grupyWgNazwy{}, grupyWgId{};
 
     const PodstawaCzasu& pc() const { return os; }
+
+    TProcesTech* Proces(const std::string& id) {
+        auto it = procesy.find(id);
+        if (it == procesy.end()) r.BladPoprzedni("no technological process \"" + id.substr(0, 60) + "\"");
+        return it->second;
+    }
 
     void Okres(TOkres& o, bool zWydajnoscia) {
         o.Id = r.T();
@@ -387,12 +398,13 @@ struct Odczyt {
         sys.UniewaznijIndeksy();
     }
 
+    // A group by its name, else by its identifier.
     TGrupaKompetencji* Grupa(const std::string& nazwa) {
-        if (sys.ListaGrupKompetencji.empty()) r.BladPoprzedni("no competence group \"" + nazwa.substr(0, 60) + "\"");
-        TGrupaKompetencji* g = sys.GrupaKompetencjiByNameOrId(nazwa, "");
-        if (!g) g = sys.GrupaKompetencjiByNameOrId("", nazwa);
-        if (!g) r.BladPoprzedni("no competence group \"" + nazwa.substr(0, 60) + "\"");
-        return g;
+        auto it = grupyWgNazwy.find(nazwa);
+        if (it != grupyWgNazwy.end()) return it->second;
+        it = grupyWgId.find(nazwa);
+        if (it != grupyWgId.end()) return it->second;
+        r.BladPoprzedni("no competence group \"" + nazwa.substr(0, 60) + "\"");
     }
 
     void GrupyIPracownicy(int32_t& buforWy, int32_t& buforPrzed, int32_t& buforPo) {
@@ -404,6 +416,10 @@ struct Odczyt {
             g->Nazwa = r.T();
             g->Kod = r.T();
             if (v >= 49) g->KolorNaGancie = r.K();
+        }
+        for (const auto& g : sys.ListaGrupKompetencji) {
+            grupyWgNazwy.emplace(g->Nazwa.str(), g.get());
+            grupyWgId.emplace(g->Id, g.get());
         }
         TKalendarz* pierwszy = kal.ListaKalendarzy.empty() ? nullptr : kal.ListaKalendarzy.front().get();
         const size_t np = r.Liczba(4, 1);
@@ -446,8 +462,8 @@ struct Odczyt {
     }
 
     void Procesy(size_t liczba) {
-        std::vector<TProcesTech*> procesy;
-        procesy.reserve(std::min<size_t>(liczba, 1 << 16));
+        std::vector<TProcesTech*> lista;
+        lista.reserve(std::min<size_t>(liczba, 1 << 16));
         for (size_t i = 0; i < liczba; ++i) {
             TProcesTech* p = prog.DodajProcesT(nullptr, false, false, true);
             p->NrInstancji = prog.IndexOstatniegoProcesu;
@@ -464,16 +480,15 @@ struct Odczyt {
             p->KolorNaGancie = r.K();
             const size_t n = r.Liczba(2, 3);
             for (size_t j = 0; j < n; ++j) p->DodajOperacje(false);
-            procesy.push_back(p);
+            lista.push_back(p);
+            procesy.emplace(p->Id, p);
         }
         prog.ZmianaStrukturyOperacji();
-        for (TProcesTech* p : procesy) {
+        for (TProcesTech* p : lista) {
             for (auto& op : p->ListaOperacjiTechnol) Operacja(*op);
             const size_t np = r.Liczba(1, 0);
             for (size_t j = 0; j < np; ++j) {
-                const std::string id = r.T();
-                TProcesTech* q = prog.ProcesById(id);
-                if (!q) r.BladPoprzedni("no technological process \"" + id.substr(0, 60) + "\"");
+                TProcesTech* q = Proces(r.T());
                 p->ListaPoprzednikowProcesu.push_back(q);
                 q->ListaNastepnikowProcesu.push_back(p);
             }
@@ -574,8 +589,7 @@ struct Odczyt {
             }
             if (v >= 42) z->IdGrupyKryteriowOceny = r.N();
             if (v < 10) {
-                TProcesTech* p = prog.ProcesById(procesGl);
-                if (!p) r.BladPoprzedni("no technological process \"" + procesGl.substr(0, 60) + "\"");
+                TProcesTech* p = Proces(procesGl);
                 TProcesZlec* glowny = z->UtworzProcesZ(p);
                 z->wProcesuZ = glowny;
                 z->UtworzListeProcesowZ(glowny);
@@ -583,9 +597,7 @@ struct Odczyt {
             }
             const size_t npz = r.Liczba(7, 1);
             for (size_t j = 0; j < npz; ++j) {
-                const std::string idT = r.T();
-                TProcesTech* p = prog.ProcesById(idT);
-                if (!p) r.BladPoprzedni("no technological process \"" + idT.substr(0, 60) + "\"");
+                TProcesTech* p = Proces(r.T());
                 TProcesZlec* pz = z->UtworzProcesZ(p);
                 if (!z->wProcesuZ) z->wProcesuZ = pz;
                 pz->Id = r.T();
