@@ -3,7 +3,7 @@
 
     make_corpus.py SOURCE_DIR OUT_DIR
 
-writes OUT_DIR/input, OUT_DIR/params, OUT_DIR/criteria, OUT_DIR/xml and OUT_DIR/data_file. The input seeds are the example
+writes OUT_DIR/input, OUT_DIR/params, OUT_DIR/criteria, OUT_DIR/xml, OUT_DIR/own_xml and OUT_DIR/data_file. The input seeds are the example
 plant, the test documents and fuzz/seeds/input, each cut into small documents: a few orders
 at a time, with at most a few resources per group, the relations among their operations, the planned operations and calendars
 of the resources they use (at most a few periods each), so one generation stays short.
@@ -166,6 +166,16 @@ def main():
         with open(os.path.join(out, "xml", base + ".xml"), "wb") as fh:
             fh.write(data)
         counts["xml"] += 1
+    # The own XML dialect: the seeds of fuzz/seeds/own_xml and the test fixtures.
+    os.makedirs(os.path.join(out, "own_xml"), exist_ok=True)
+    counts["own_xml"] = 0
+    for path in sorted(glob.glob(os.path.join(src, "fuzz", "seeds", "own_xml", "*.xml")) +
+                       glob.glob(os.path.join(src, "tests", "data", "own-xml-*.xml"))):
+        with open(path, "rb") as fh:
+            data = fh.read()
+        with open(os.path.join(out, "own_xml", os.path.basename(path)), "wb") as fh:
+            fh.write(data)
+        counts["own_xml"] += 1
     # The own data file: pairs packed as the harness reads them (fuzz/seeds/data_file).
     os.makedirs(os.path.join(out, "data_file"), exist_ok=True)
     counts["data_file"] = 0

@@ -245,8 +245,9 @@ TEST_F(XmlExchange, AFileThatCannotBeUsedIsRejectedWithItsReason) {
         {"d.xml", "<Plant><DataStart>02.03.2026 06:00</DataStart><Kalendarz><Zasob ID='M'><Pojemnosc>dwa</Pojemnosc>"
                   "</Zasob></Kalendarz></Plant>", "Kalendarz/Zasob[ID=M]/Pojemnosc"},
         {"e.xml", "<!DOCTYPE P [<!ENTITY a 'aaaa'>]><Plant><DataStart>&a;</DataStart></Plant>", "DOCTYPE"},
-        {"f.mro", "cokolwiek", ".mro"},
-        {"g.xml", "<?xml version='1.0'?><ZORV_XML_dane_we><Wersja>1</Wersja></ZORV_XML_dane_we>", "danych własnych"},
+        // the own data file whose number file ends early, and the own XML without its time base
+        {"f.mro", "49\n", "the number file ends early"},
+        {"g.xml", "<?xml version='1.0'?><ZORV_XML_dane_we><Wersja>1</Wersja></ZORV_XML_dane_we>", "sekcji 1"},
         // relations in a cycle: the JSON input's report
         {"h.xml", "<Plant><DataStart>2026-03-02</DataStart>" + Operacje({"1", "2"}) + "<Relacje>" +
                       Relacja("2", "1") + Relacja("1", "2") + "</Relacje></Plant>",
@@ -256,6 +257,7 @@ TEST_F(XmlExchange, AFileThatCannotBeUsedIsRejectedWithItsReason) {
         SCOPED_TRACE(c.nazwa);
         InitLibrary();
         WriteFile(Path(c.nazwa), c.tekst);
+        if (std::string(c.nazwa).ends_with(".mro")) WriteFile(Path(c.nazwa) + "!", std::string("\x31\0\0", 3));
         OS().PlikIn = Path(c.nazwa);
         OS().PlikOut = Path("out.xml");
         EXPECT_FALSE(PobierzDaneZPliku());
