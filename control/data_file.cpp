@@ -107,6 +107,10 @@ void PiszListeOkresow(Pisarz& w, const ListaOkresow& l) {
 
 // ------------------------------------------------------------------ the reader
 
+// Bounds of what a data set may ask for beyond what its files hold.
+constexpr size_t kMaksOperacjiZlecen = 4'000'000;
+constexpr int32_t kMaksEkspertow = 1000;
+
 struct BladOdczytu : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
@@ -249,6 +253,17 @@ struct Odczyt {
     // quadratic).
     std::unordered_map<std::string, TProcesTech*> procesy{};
     std::unordered_map<std::string, TGrupaKompetencji*> grupyWgNazwy{}, grupyWgId{};
+    // Order operations made so far: every order process copies the operations of its
+    // process (and an old order its whole predecessor tree), so a few lines can ask for many.
+    size_t operacjeZlecen = 0;
+
+    void PoliczOperacjeZlecenia(const TZlecenieProd& z) {
+        size_t n = 0;
+        for (const auto& pz : z.ListaProcesowZ) n += pz->ListaOperacjiZ.size();
+        operacjeZlecen += n;
+        if (operacjeZlecen > kMaksOperacjiZlecen)
+            r.BladPoprzedni("the orders ask for more than " + std::to_string(kMaksOperacjiZlecen) + " order operations");
+    }
 
     const PodstawaCzasu& pc() const { return os; }
 
@@ -320,8 +335,11 @@ struct Odczyt {
         const size_t n = r.Liczba(4, 1);
         for (size_t m = 0; m < n; ++m) {
             const int32_t g = r.N();
-            // n groups of n relations each: n * n numbers at least
+            // g groups of four text lines and g relations each (a number and a line): checked
+            // before any group is made
             if (g < 0 || int64_t(g) * g > int64_t(1) << 26) r.BladPoprzedni("setup matrix size " + std::to_string(g));
+            r.Sprawdz(size_t(g) * size_t(g), 1, 1);
+            r.Sprawdz(size_t(g), 4, 0);
             TMacierzTpz* mt = sys.DodajMacierzTpz("", 0);
             mt->Nazwa = r.T();
             mt->Id = r.T();
@@ -593,6 +611,7 @@ struct Odczyt {
                 TProcesZlec* glowny = z->UtworzProcesZ(p);
                 z->wProcesuZ = glowny;
                 z->UtworzListeProcesowZ(glowny);
+                PoliczOperacjeZlecenia(*z);
                 continue;
             }
             const size_t npz = r.Liczba(7, 1);
@@ -600,6 +619,10 @@ struct Odczyt {
                 TProcesTech* p = Proces(r.T());
                 TProcesZlec* pz = z->UtworzProcesZ(p);
                 if (!z->wProcesuZ) z->wProcesuZ = pz;
+                operacjeZlecen += pz->ListaOperacjiZ.size();
+                if (operacjeZlecen > kMaksOperacjiZlecen)
+                    r.BladPoprzedni("the orders ask for more than " + std::to_string(kMaksOperacjiZlecen) +
+                                    " order operations");
                 pz->Id = r.T();
                 pz->Nazwa = r.T();
                 r.PominT(4);
@@ -644,7 +667,8 @@ struct Odczyt {
         const int32_t e = r.N();
         const int32_t c = r.N();
         if (e < 0 || c < 0) r.BladPoprzedni("a negative count of experts or criteria");
-        // every expert takes 2 + 2c text lines
+        // every expert takes 2 + 2c text lines and carries sixteen criteria
+        if (e > kMaksEkspertow) r.BladPoprzedni("more than " + std::to_string(kMaksEkspertow) + " experts");
         r.Sprawdz(size_t(e), 2 + 2 * int64_t(c), 0);
         if (kryt.ListaEkspertow.empty()) kryt.DodajEksperta();
         for (int32_t i = 1; i < e; ++i) kryt.DodajEksperta();
