@@ -340,24 +340,22 @@ struct Odczyt {
             if (g < 0 || int64_t(g) * g > int64_t(1) << 26) r.BladPoprzedni("setup matrix size " + std::to_string(g));
             r.Sprawdz(size_t(g) * size_t(g), 1, 1);
             r.Sprawdz(size_t(g), 4, 0);
-            TMacierzTpz* mt = sys.DodajMacierzTpz("", 0);
+            // The matrix with all its groups first: a group's relations exist once every
+            // group does.
+            TMacierzTpz* mt = sys.DodajMacierzTpz("", g);
             mt->Nazwa = r.T();
             mt->Id = r.T();
             mt->Symbol = r.T();
             mt->Komentarz = r.T();
             for (int32_t i = 0; i < g; ++i) {
-                TGrupaTpz* gr = mt->DodajGrupeTpz();
+                TGrupaTpz* gr = mt->ListaGrupTpz[size_t(i)].get();
                 gr->Nazwa = r.T();
                 gr->Id = r.T();
                 gr->Symbol = r.T();
                 gr->Komentarz = r.T();
-                (void)gr;
-            }
-            for (int32_t i = 0; i < g; ++i) {
-                // The relations of group i, in order, as the groups made them.
-                auto& rel = mt->ListaGrupTpz[size_t(i)]->ListaRelacjiTpz;
+                // its relations, in order
+                auto& rel = gr->ListaRelacjiTpz;
                 for (int32_t j = 0; j < g; ++j) {
-                    (void)0;
                     const int32_t tpz = r.N();
                     const std::string id = r.T();
                     if (size_t(j) < rel.size()) {
@@ -801,13 +799,12 @@ PlikDanych ZapiszDanePlikuDanych() {
             w.T(g->Id);
             w.T(g->Symbol);
             w.T(g->Komentarz);
-        }
-        for (const auto& g : m->ListaGrupTpz)
             for (size_t j = 0; j < n; ++j) {
                 const TRelacjaTpz* r = j < g->ListaRelacjiTpz.size() ? g->ListaRelacjiTpz[j].get() : nullptr;
                 w.N(r ? r->Tpz : 0);
                 w.T(r ? r->Id : std::string());
             }
+        }
     }
 
     // 4. workstations

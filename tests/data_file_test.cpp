@@ -118,6 +118,8 @@ TEST(DataFile, EveryPartOfTheDataSetSurvives) {
     // time zero at midnight: a date without time, and the decimal line exact
     EXPECT_NE(a.tekst.find("\n2025-12-09\n46000\n"), std::string::npos);
     EXPECT_NE(a.tekst.find("\n87.5\n"), std::string::npos);
+    // a setup matrix: each group's names, then that group's relations
+    EXPECT_NE(a.tekst.find("\nGTpz1\n\n\nRTpz1\nRTpz1\n\nGTpz2\n\n\nRTpz1\nRTpz2\n"), std::string::npos);
     Wczytaj(a);
     EXPECT_EQ(ZapiszDanePlikuDanych().tekst, a.tekst);
 
