@@ -267,6 +267,18 @@ struct Odczyt {
 
     const PodstawaCzasu& pc() const { return os; }
 
+    // New objects are appended to lists that start empty and only grow here, so the number
+    // the adding operations would give (the smallest one not in use) is the position; they
+    // are made directly with it, as the adding operations would make them, because those
+    // search the list for a free number on every call (quadratic on a large file).
+    static TOkres* NowyOkres(ListaOkresow& l, const char* prefiks) {
+        auto o = std::make_unique<TOkres>();
+        o->NrInstancji = static_cast<int32_t>(l.size()) + 1;
+        o->Id = prefiks + std::to_string(o->NrInstancji);
+        l.push_back(std::move(o));
+        return l.back().get();
+    }
+
     TProcesTech* Proces(const std::string& id) {
         auto it = procesy.find(id);
         if (it == procesy.end()) r.BladPoprzedni("no technological process \"" + id.substr(0, 60) + "\"");
@@ -294,7 +306,7 @@ struct Odczyt {
     void ListaOkresowKalendarza(TKalendarz& k, ListaOkresow& l) {
         const size_t n = r.Liczba(4, 4);
         for (size_t i = 0; i < n; ++i) {
-            TOkres* o = k.DodajNowyOkres("", false, 0, 0, l);
+            TOkres* o = NowyOkres(l, &l == &k.ListaOkresowNiecykl ? "ON" : "OC");
             Okres(*o, v >= 21);
         }
     }
@@ -304,7 +316,12 @@ struct Odczyt {
     void Kalendarze(size_t liczba) {
         for (size_t i = 0; i < liczba; ++i) {
             try {
-                TKalendarz* k = kal.DodajKalendarz(nullptr);
+                auto nowy = std::make_unique<TKalendarz>();
+                nowy->wPodstawyCzasu = &kal.Podstawa;
+                nowy->NrInstancji = static_cast<int32_t>(kal.ListaKalendarzy.size()) + 1;
+                nowy->Komentarz = "Ogólny";
+                kal.ListaKalendarzy.push_back(std::move(nowy));
+                TKalendarz* k = kal.ListaKalendarzy.back().get();
                 k->Id = r.T();
                 if (v >= 43) k->NrInstancji = r.N();
                 k->Nazwa = r.T();
@@ -342,7 +359,11 @@ struct Odczyt {
             r.Sprawdz(size_t(g), 4, 0);
             // The matrix with all its groups first: a group's relations exist once every
             // group does.
-            TMacierzTpz* mt = sys.DodajMacierzTpz("", g);
+            auto nowa = std::make_unique<TMacierzTpz>();
+            nowa->NrInstancji = static_cast<int32_t>(sys.ListaMacierzyTpz.size()) + 1;
+            for (int32_t i = 0; i < g; ++i) nowa->DodajGrupeTpz();
+            sys.ListaMacierzyTpz.push_back(std::move(nowa));
+            TMacierzTpz* mt = sys.ListaMacierzyTpz.back().get();
             mt->Nazwa = r.T();
             mt->Id = r.T();
             mt->Symbol = r.T();
@@ -370,7 +391,12 @@ struct Odczyt {
     void Stanowiska(size_t liczba) {
         TKalendarz* pierwszy = kal.ListaKalendarzy.empty() ? nullptr : kal.ListaKalendarzy.front().get();
         for (size_t i = 0; i < liczba; ++i) {
-            TStanowisko* s = sys.DodajStanowisko(nullptr, pierwszy);
+            auto nowe = std::make_unique<TStanowisko>(nullptr);
+            nowe->wSystemu = &sys;
+            nowe->wKalendarza = pierwszy;
+            nowe->NrInstancji = static_cast<int32_t>(sys.ListaStanowisk.size()) + 1;
+            sys.ListaStanowisk.push_back(std::move(nowe));
+            TStanowisko* s = sys.ListaStanowisk.back().get();
             s->Id = r.T();
             if (v >= 43) s->NrInstancji = r.N();
             s->Nazwa = r.T();
@@ -387,7 +413,8 @@ struct Odczyt {
             if (v < 12) continue;
             const size_t n = v >= 16 ? r.Liczba(6, 2) : r.Liczba(2, 4);
             for (size_t j = 0; j < n; ++j) {
-                TOkres* o = s->DodajOkres(nullptr, s->ListaOkresowN);
+                TOkres* o = NowyOkres(s->ListaOkresowN, "Prz");
+                o->Nazwa = "Przerwa " + std::to_string(o->NrInstancji);
                 if (v >= 16) {
                     o->Id = r.T();
                     o->Nazwa = r.T();
@@ -440,7 +467,12 @@ struct Odczyt {
         TKalendarz* pierwszy = kal.ListaKalendarzy.empty() ? nullptr : kal.ListaKalendarzy.front().get();
         const size_t np = r.Liczba(4, 1);
         for (size_t i = 0; i < np; ++i) {
-            TPracownik* p = sys.DodajPracownika(nullptr, pierwszy);
+            auto nowy = std::make_unique<TPracownik>(nullptr);
+            nowy->wSystemu = &sys;
+            nowy->wKalendarza = pierwszy;
+            nowy->NrInstancji = static_cast<int32_t>(sys.ListaPracownikow.size()) + 1;
+            sys.ListaPracownikow.push_back(std::move(nowy));
+            TPracownik* p = sys.ListaPracownikow.back().get();
             p->Id = r.T();
             if (v >= 43) p->NrInstancji = r.N();
             p->Nazwa = r.T();
@@ -556,7 +588,14 @@ struct Odczyt {
             int32_t lmin = r.N();
             const int32_t lmax = v >= 25 ? r.N() : lmin;
             if (lmin == 0) lmin = 1;
-            TKompetencja* k = op.DodajKompetencje(nullptr, g, lmin, lmax, -1, -1, 0);
+            op.ListaKompetencji.push_back(std::make_unique<TKompetencja>(nullptr));
+            TKompetencja* k = op.ListaKompetencji.back().get();
+            k->NrInstancji = static_cast<int32_t>(op.ListaKompetencji.size());
+            k->wGrupyKompetencji = g;
+            k->LiczbaLubPriorytetMin = k->LiczbaLubPriorytet = lmin;
+            k->LiczbaLubPriorytetMax = lmax;
+            k->tWlasny = k->tpzWlasny = -1;
+            k->korektaRozpoczecia = 0;
             k->Id = id;
             k->Nazwa = nazwa;
             if (v >= 20) k->tWlasny = r.N();
