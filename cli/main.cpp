@@ -26,6 +26,7 @@
 #include "control/globals.h"
 #include "util/random.h"
 #include "control/version.h"
+#include "notes.h"
 #include "exchange/feasibility.h"
 #include "exchange/input_findings.h"
 #include "exchange/json_form.h"
@@ -335,19 +336,32 @@ std::optional<int64_t> Duration(std::string_view t) {
 // The notes of a schedule on one line: the pieces between "<br>" markers, trimmed, joined by "; ".
 std::string NotesLine(std::string_view uwagi) {
     std::string out;
-    size_t from = 0;
-    while (from <= uwagi.size()) {
-        size_t at = uwagi.find("<br>", from);
-        std::string_view piece = uwagi.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
-        size_t a = piece.find_first_not_of(" \t\r\n"), b = piece.find_last_not_of(" \t\r\n");
-        if (a != std::string_view::npos) {
-            if (!out.empty()) out += "; ";
-            out += piece.substr(a, b - a + 1);
-        }
-        if (at == std::string_view::npos) break;
-        from = at + 4;
-    }
+    for (const auto& piece : zorv::cli::NotesPieces(uwagi)) out += (out.empty() ? "" : "; ") + piece;
     return OneLine(out);
+}
+
+// `zorv notes`: every schedule's notes of an output document, a piece a line.
+int Notes(const std::string& outputPath) {
+    auto fail = [](const Blad& b) {
+        std::cerr << "zorv: " << b.message << '\n';
+        return b.code;
+    };
+    TekstPliku text;
+    if (auto e = ReadWholeFile(outputPath, text)) return fail(*e);
+    zorv::json::Blad b;
+    auto wy = zorv::json::CzytajDaneWyjsciowe(text, &b);
+    if (!wy) return fail({kFailure, outputPath + ": " + Describe(b, Dokument::Wyjscie)});
+    size_t nr = 0;
+    for (const auto& h : zorv::ItemsOf(wy->Harmonogramy)) {
+        if (!h) continue;
+        std::cout << ++nr << " \"" << OneLine(h->Nazwa) << "\"";
+        const auto pieces = zorv::cli::NotesPieces(h->Uwagi);
+        std::cout << (pieces.empty() ? ": no notes\n" : ":\n");
+        for (const auto& p : pieces) std::cout << "  " << OneLine(p) << '\n';
+    }
+    if (nr == 0) std::cout << "no schedule\n";
+    std::cout.flush();
+    return std::cout ? kOk : fail({kFailure, "cannot write to the standard output"});
 }
 
 // Whether an output document holds at least one schedule the library built (anything but
@@ -1015,6 +1029,15 @@ int main(int argc, char** argv) {
                       "there and does no work until the disturbance ends")
         ->type_name("OP@TIME+MINUTES");
 
+    std::string notesOutput;
+    CLI::App* notes = app.add_subcommand("notes", "Print every schedule's notes of an output document, a piece a line");
+    notes->add_option("OUTPUT", notesOutput, "output document (uStrukturaAPS.TDaneWyjsciowe)")->required();
+    notes->footer(
+        "The notes come as one text with \"<br>\" between the pieces; each piece is printed on a line\n"
+        "of its own. The sentence before a marker names what follows, so \"operacji <op>31\" reads\n"
+        "\"operacji 31\" and \"Zlecenie <zl>7\" \"Zlecenie 7\"; \"<data>640\" reads \"t=640\" (a time in the\n"
+        "plan's units from its time zero).\n");
+
     SaveOptions sv;
     CLI::App* save = app.add_subcommand(
         "save", "Write the data set of an input as the system's own data file or XML (zorv save --help)");
@@ -1104,12 +1127,14 @@ int main(int argc, char** argv) {
                           : check->parsed()      ? " check"
                           : reschedule->parsed() ? " reschedule"
                           : save->parsed()       ? " save"
+                          : notes->parsed()      ? " notes"
                                                  : "";
         std::cerr << "zorv: " << OneLine(e.what()) << " (see zorv" << sub << " --help)\n";
         return kUsage;
     }
     if (schedule->parsed()) return Schedule(so);
     if (save->parsed()) return Save(sv);
+    if (notes->parsed()) return Notes(notesOutput);
     if (check->parsed()) return Check(checkInput, checkOutput, checkBreakdowns, checkDisturbances);
     if (reschedule->parsed()) return Reschedule(ro);
     std::cout << app.help();

@@ -398,6 +398,10 @@ run check input.json disturbed.json --disturb 101@30+60
 run check input.json disturbed.json --disturb 101@30+90
 [ "$rc" -eq 1 ] && grep -qF 'during its disturbance [30, 120)' out.txt && ok ||
     bad "check of work during a disturbance: $(cat out.txt err.txt)"
+run notes variants.json
+[ "$rc" -eq 0 ] && grep -qF 'od t=30 przez 60 min): reakcja rMa "Stop the Resource"' out.txt &&
+    grep -qE '^  Względem planu: Cmax' out.txt && ! grep -qF '<br>' out.txt && ok || bad "notes: $(cat out.txt err.txt)"
+expect_error 1 'x.json: cannot read the file' notes x.json
 run reschedule input.json --breakdown 5@30+60 --adopt 1 -o adopted.json
 [ "$rc" -eq 0 ] && [ "$(grep -o '"Nazwa"' adopted.json | wc -l)" -eq 1 ] && ok || bad "reschedule --adopt 1: $(cat err.txt)"
 expect_error 1 '--breakdown 9: no such workstation' reschedule input.json --breakdown 9@30+60 -o x.json
