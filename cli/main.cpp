@@ -171,6 +171,9 @@ bool IsXml(std::string_view t) {
 }
 
 // Whether a file's first bytes say it is XML (an unreadable file is left to the reader).
+// The own data file is named by its extension (its partner is the same name with "!").
+bool IsOwnDataFile(const std::string& path) { return path.size() > 4 && path.ends_with(".mro"); }
+
 bool IsXmlFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
@@ -437,7 +440,7 @@ int ScheduleXml(const ScheduleOptions& o, const std::vector<std::string>& nazwy)
     };
     // A data set of the system's own files (the text + number pair, or the own XML dialect)
     // is checked by loading it once; the host's exchange file by reading it.
-    const bool mro = o.input.size() > 4 && o.input.compare(o.input.size() - 4, 4, ".mro") == 0;
+    const bool mro = IsOwnDataFile(o.input);
     TekstPliku tekst;
     if (auto e = ReadWholeFile(o.input, tekst)) return fail(*e);
     const bool wlasne = mro || tekst.find("<ZORV_XML_dane_we") != TekstPliku::npos;
@@ -557,7 +560,7 @@ int Schedule(const ScheduleOptions& o) {
         }
     }
     Etapy etapy;
-    const bool wlasne = o.input.size() > 4 && o.input.compare(o.input.size() - 4, 4, ".mro") == 0;
+    const bool wlasne = IsOwnDataFile(o.input);
     if (wlasne || IsXmlFile(o.input)) return ScheduleXml(o, nazwy);
     std::unique_ptr<zorv::TDaneWejsciowe> we;
     if (auto e = LoadDocument(o.input, Dokument::Wejscie, input, &we)) return fail(*e);
@@ -702,7 +705,7 @@ int Save(const SaveOptions& o) {
     for (const std::string* p : {&o.mro, &o.xml})
         if (!p->empty())
             if (auto e = CheckWritable(*p)) return fail(*e);
-    const bool wlasne = o.input.size() > 4 && o.input.compare(o.input.size() - 4, 4, ".mro") == 0;
+    const bool wlasne = IsOwnDataFile(o.input);
     if (wlasne || IsXmlFile(o.input)) {
         if (!std::filesystem::exists(o.input)) return fail({kFailure, "cannot open " + o.input});
         if (!zorv::WczytajPlikXML(o.input)) return fail({kFailure, o.input + ": " + NotesLine(zorv::OS().Uwagi)});

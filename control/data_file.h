@@ -2,8 +2,8 @@
 // resources, competence groups, workers, technological processes, production orders,
 // experts, criteria groups and the main settings) kept as a pair of files written and read
 // together:
-//   - the text file at path P, one value per line (UTF-8, lines ended by "\r\n" on writing;
-//     "\n" alone is read too);
+//   - the text file at path P, one value per line (UTF-8, lines ended by "\n"; "\r\n" is
+//     read too);
 //   - the number file at P + "!", 32-bit signed little-endian integers without separators.
 // Every value goes to one of the two, in one fixed order that interleaves them, so a reader
 // consumes both in step. The writer writes version 49; the reader reads every version from

@@ -73,9 +73,10 @@ bool ZapiszDaneXMLWlasne(const std::string& sciezka, std::string* blad = nullptr
 // Otherwise the previous input record and notes are dropped and eight sections are read,
 // each on its own: a section that fails appends its message (kBladSekcji1 ... 8) to
 // *komunikaty, keeps what it built before the failure, and the next section is read.
-// Section 1 reads the time base; whether or not it reads, the model is then emptied and a
-// fresh structure made (one expert, the four criteria groups). Sections 2 to 8 read their
-// elements when present (a missing one leaves its part as the fresh structure has it).
+// The time base (DaneOgolne) is read first; whether or not it reads, the model is then
+// emptied and a fresh structure made (one expert, the four criteria groups). The elements
+// after it (BazaKalendarzy to Ustawienia) are read when present (a missing one leaves its
+// part as the fresh structure has it).
 // Within an element that is read, every integer, Boolean, decimal, colour and date-time
 // attribute must be present and of its form, or its section fails; a text attribute left
 // out is empty. A reference by identifier or name (calendar, workstation, competence
