@@ -124,7 +124,10 @@ ZORV_API void FreePChar(char16_t* text) ZORV_NOEXCEPT;
 ZORV_API void Aps_wejsciowy(const char16_t* path) ZORV_NOEXCEPT;
 ZORV_API void Aps_wyjsciowy(const char16_t* path) ZORV_NOEXCEPT;
 
-/* Loads the model from the XML exchange file named by Aps_wejsciowy, runs generation
+/* Loads the model from the file named by Aps_wejsciowy: the host's XML exchange file, the
+ * system's own data file (a name ending in ".mro", read with its partner ".mro!"; without
+ * the partner nothing is read and the current model is planned), or the system's own XML
+ * data file (root element ZORV_XML_dane_we). Then it runs generation
  * (the algorithms selected by ParametryHarmJSON, the weights of KryteriaHarmJSON, the limit
  * of MaksymalnyCzasGenerowania) and writes the planned times of the displayed schedule
  * (the first of the run) as a small XML document:
@@ -140,8 +143,8 @@ ZORV_API void Aps_wyjsciowy(const char16_t* path) ZORV_NOEXCEPT;
  * open-file dialog; in library mode there is no user to ask, so the dialog answers
  * "cancelled" and the call returns without reading or generating anything. A file that
  * cannot be used (not XML, a missing element, a value that is not an integer, DataStart
- * in no known form, relations in a cycle, or one of the system's own data files, which
- * this version does not read) is not generated and nothing is written; the generation
+ * in no known form, relations in a cycle, an own data file that does not read, an own XML
+ * data file with a part that does not read) is not generated and nothing is written; the generation
  * exports then return the "nie wygenerowany" document whose notes give the reason. */
 ZORV_API void PobierzDanePrzezOpenDialog(void) ZORV_NOEXCEPT;
 
