@@ -22,10 +22,12 @@
 #include <vector>
 
 #include "util/text.h"
+#include "util/timebase.h"
 #include "control/exports.h"
 #include "control/globals.h"
 #include "util/random.h"
 #include "control/version.h"
+#include "gantt.h"
 #include "notes.h"
 #include "exchange/feasibility.h"
 #include "exchange/input_findings.h"
@@ -393,6 +395,8 @@ struct ScheduleOptions {
     std::optional<int32_t> iterations;       // of the randomised algorithms
     std::string timeLimit;                   // "10s", "500ms", "2m"
     bool timings = false;
+    std::string gantt;                       // the Gantt page of the run (HTML), when given
+    std::string ganttZero;                   // the date of time zero on that page
 };
 
 // Wall-clock seconds of the stages of one `zorv schedule` run (--timings).
@@ -533,6 +537,38 @@ int ScheduleXml(const ScheduleOptions& o, const std::vector<std::string>& nazwy)
 }
 
 // `zorv schedule`: check every document, then call the exports in the host's order.
+// Time zero as the page shows it ("YYYY-MM-DDTHH:MM").
+std::string ZeroText(zorv::DateTime dt) {
+    const zorv::DateParts p = zorv::DecodeDateTime(dt);
+    char b[40];
+    std::snprintf(b, sizeof b, "%04d-%02d-%02dT%02d:%02d", p.year, p.month, p.day, p.hour, p.minute);
+    return b;
+}
+
+// Writes a text file whole, through a temporary file renamed into place.
+std::optional<Blad> WriteTextFile(const std::string& path, std::string_view text) {
+    const std::string tmp = path + ".tmp";
+    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    if (!f) return Blad{kFailure, path + ": cannot write the file: " + std::strerror(errno)};
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    const int err = errno;
+    if (std::fclose(f) != 0 || !ok) {
+        std::remove(tmp.c_str());
+        return Blad{kFailure, path + ": cannot write the file: " + std::strerror(ok ? errno : err)};
+    }
+    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+        const int e = errno;
+        std::remove(tmp.c_str());
+        return Blad{kFailure, path + ": cannot write the file: " + std::strerror(e)};
+    }
+    return std::nullopt;
+}
+
+// The page's heading: the input's file name.
+std::string PageTitle(const std::string& inputPath) {
+    return "Plan of " + std::filesystem::path(inputPath).filename().string();
+}
+
 int Schedule(const ScheduleOptions& o) {
     TekstPliku input, params = kAllPriorityRules, criteria;
     auto fail = [](const Blad& b) {
@@ -570,6 +606,8 @@ int Schedule(const ScheduleOptions& o) {
         if (auto e = LoadDocument(o.criteria, Dokument::Kryteria, criteria)) return fail(*e);
     if (!o.output.empty())
         if (auto e = CheckWritable(o.output)) return fail(*e);
+    if (!o.gantt.empty())
+        if (auto e = CheckWritable(o.gantt)) return fail(*e);
 
     // The meaning of the input: one line per finding; --strict refuses the input.
     const std::vector<std::string> findings = zorv::SprawdzZnaczenieWejscia(*we, input);
@@ -652,10 +690,72 @@ int Schedule(const ScheduleOptions& o) {
     std::cout.flush();
     if (!std::cout) return fail({kFailure, "cannot write to the standard output"});
     etapy.Koniec("summary");
+    if (!o.gantt.empty()) {
+        // The input went to the library as records: it is read again for the page, which
+        // shows the run's own time zero and scores.
+        std::unique_ptr<zorv::TDaneWejsciowe> wejscie;
+        if (auto e = LoadDocument(o.input, Dokument::Wejscie, input, &wejscie)) return fail(*e);
+        zorv::cli::GanttOptions g;
+        g.title = PageTitle(o.input);
+        if (!o.ganttZero.empty()) g.zero = ZeroText(*zorv::CzytajDateCzasu(o.ganttZero));
+        g.scores = zorv::OcenyHarmonogramow();
+        if (auto e = WriteTextFile(o.gantt, zorv::cli::GanttPage(*wejscie, *wy, g))) return fail(*e);
+        etapy.Koniec("gantt");
+    }
     if (o.timings) std::cerr << etapy.Wiersz() << '\n';
     std::string why;
     if (!AnyGenerated(*wy, &why))
         return fail({kNotGenerated, "no schedule was generated" + (why.empty() ? std::string() : ": " + why)});
+    return kOk;
+}
+
+struct GanttCommand {
+    std::string input, output, page, zero, title;
+};
+
+// `zorv gantt`: the page of an output document built from an input (JSON, or the XML
+// exchange file with its planned-times document).
+int Gantt(const GanttCommand& c) {
+    auto fail = [](const Blad& b) {
+        std::cerr << "zorv: " << b.message << '\n';
+        return b.code;
+    };
+    zorv::cli::GanttOptions g;
+    g.title = c.title.empty() ? PageTitle(c.input) : c.title;
+    if (!c.zero.empty()) {
+        const auto z = zorv::CzytajDateCzasu(c.zero);
+        if (!z) return fail({kUsage, "--zero: \"" + OneLine(c.zero) + "\" is not a date (2026-12-14 or 2026-12-14T06:00)"});
+        g.zero = ZeroText(*z);
+    }
+    if (auto e = CheckWritable(c.page)) return fail(*e);
+    TekstPliku text;
+    if (auto e = ReadWholeFile(c.input, text)) return fail(*e);
+    std::string page;
+    if (IsXml(text)) {
+        auto we = zorv::CzytajDaneXML(std::string_view(text.data(), text.size()));
+        if (auto* e = std::get_if<zorv::BladXML>(&we)) return fail({kFailure, c.input + ": " + OneLine(e->Tekst())});
+        TekstPliku out;
+        if (auto e = ReadWholeFile(c.output, out)) return fail(*e);
+        if (!IsXml(out))
+            return fail({kFailure, c.output + ": not an XML planned-times document (the input is an XML exchange file)"});
+        auto wy = zorv::CzytajWynikXML(std::string_view(out.data(), out.size()));
+        if (auto* e = std::get_if<zorv::BladXML>(&wy)) return fail({kFailure, c.output + ": " + OneLine(e->Tekst())});
+        const auto& dane = std::get<zorv::TDaneXML>(we);
+        const zorv::RekordyXML r = zorv::RekordyZXML(dane, &std::get<0>(wy));
+        if (!g.zero)
+            if (const auto z = zorv::CzytajDateCzasu(dane.DataStart)) g.zero = ZeroText(*z);
+        g.names = &r.Nazwy;
+        page = zorv::cli::GanttPage(*r.Wejscie, *r.Wyjscie, g);
+    } else {
+        zorv::json::Blad b;
+        auto we = zorv::json::CzytajDaneWejsciowe(text, &b);
+        if (!we) return fail({kFailure, c.input + ": " + Describe(b, Dokument::Wejscie)});
+        if (auto e = ReadWholeFile(c.output, text)) return fail(*e);
+        auto wy = zorv::json::CzytajDaneWyjsciowe(text, &b);
+        if (!wy) return fail({kFailure, c.output + ": " + Describe(b, Dokument::Wyjscie)});
+        page = zorv::cli::GanttPage(*we, *wy, g);
+    }
+    if (auto e = WriteTextFile(c.page, page)) return fail(*e);
     return kOk;
 }
 
@@ -962,6 +1062,17 @@ int main(int argc, char** argv) {
                          "(the default); the schedules are the same for any count")
         ->type_name("N")
         ->check(CLI::Range(0, 4096));
+    schedule->add_option("--gantt", so.gantt,
+                         "also write the plan as a page for the browser (zorv gantt --help), with every "
+                         "schedule's criteria score")
+        ->type_name("PLAN.html");
+    schedule->add_option("--zero", so.ganttZero,
+                         "with --gantt: the date of time zero (2026-12-14T06:00), so the page's axis shows dates; "
+                         "without it the axis counts days and hours from time zero")
+        ->type_name("DATE")
+        ->check([](const std::string& t) {
+            return zorv::CzytajDateCzasu(t) ? std::string() : "not a date (2026-12-14 or 2026-12-14T06:00)";
+        });
     schedule->add_flag("--timings", so.timings,
                        "print the wall-clock seconds of the run's stages on stderr, one line: reading and "
                        "checking the documents, the library's intake, generation with the writing of the "
@@ -1040,6 +1151,28 @@ int main(int argc, char** argv) {
         "of its own. The sentence before a marker names what follows, so \"operacji <op>31\" reads\n"
         "\"operacji 31\" and \"Zlecenie <zl>7\" \"Zlecenie 7\"; \"<data>640\" reads \"t=640\" (a time in the\n"
         "plan's units from its time zero).\n");
+
+    GanttCommand gc;
+    CLI::App* gantt = app.add_subcommand("gantt", "Draw the schedules of an output document as a page for the browser");
+    gantt->add_option("INPUT", gc.input, "input document, or the host's XML exchange file")->required();
+    gantt->add_option("OUTPUT", gc.output, "output document, or its planned-times XML")->required();
+    gantt->add_option("-o,--output", gc.page, "the page to write")->type_name("PLAN.html")->required();
+    gantt->add_option("--zero", gc.zero,
+                      "time zero as a date (2026-12-14T06:00): the axis shows dates; without it the axis counts "
+                      "days and hours from time zero (an XML exchange file gives its own)")
+        ->type_name("DATE");
+    gantt->add_option("--title", gc.title, "the page's heading (default: \"Plan of\" and the input's file name)");
+    gantt->footer(
+        "Writes one self-contained HTML file (nothing is fetched when it is viewed): per schedule a\n"
+        "chart whose rows are the workstations and then the workers, with non-working time shaded\n"
+        "from the calendars, boxes coloured by order, setup pale and dashed, boxes of late orders\n"
+        "outlined in red, and a tooltip per box (order, operation, resource, start, end, setup,\n"
+        "processing, notes); a selector between the schedules and a table of their indicators.\n"
+        "The criteria score compares the schedules of one run with each other and with bounds of\n"
+        "the plant, so only the run knows it: zorv schedule --gantt PLAN.html writes the same page\n"
+        "with the scores and opens it on the best schedule; this one shows \"-\" for the score and\n"
+        "opens on the first. Open PLAN.html#N for schedule N, PLAN.html#all for every schedule\n"
+        "one below the other (for printing).\n");
 
     SaveOptions sv;
     CLI::App* save = app.add_subcommand(
@@ -1131,6 +1264,7 @@ int main(int argc, char** argv) {
                           : reschedule->parsed() ? " reschedule"
                           : save->parsed()       ? " save"
                           : notes->parsed()      ? " notes"
+                          : gantt->parsed()      ? " gantt"
                                                  : "";
         std::cerr << "zorv: " << OneLine(e.what()) << " (see zorv" << sub << " --help)\n";
         return kUsage;
@@ -1138,6 +1272,7 @@ int main(int argc, char** argv) {
     if (schedule->parsed()) return Schedule(so);
     if (save->parsed()) return Save(sv);
     if (notes->parsed()) return Notes(notesOutput);
+    if (gantt->parsed()) return Gantt(gc);
     if (check->parsed()) return Check(checkInput, checkOutput, checkBreakdowns, checkDisturbances);
     if (reschedule->parsed()) return Reschedule(ro);
     std::cout << app.help();
