@@ -7,8 +7,10 @@ BENCH_BUILD ?= build-bench
 JOBS       ?= 2
 PACKAGES   := cmake g++ make pkg-config nlohmann-json3-dev libpugixml-dev libssl-dev \
               libfmt-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev python3 xz-utils time
+# Only the tests need these: the Gantt page is checked in a real browser.
+TEST_PACKAGES := chromium
 
-.PHONY: all deps build test demo bench bench-run bench-rules clean deps-fuzz fuzz fuzz-triage
+.PHONY: all deps deps-test build build-demo test demo bench bench-run bench-rules clean deps-fuzz fuzz fuzz-triage
 
 all: build
 
@@ -21,23 +23,39 @@ deps:
 	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
 	fi
 
+# What the tests need besides: Chromium for the Gantt page's test.
+deps-test: deps
+	@missing=""; for p in $(TEST_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "installing:$$missing"; \
+	  SUDO=""; [ "$$(id -u)" -ne 0 ] && SUDO=sudo; \
+	  $$SUDO apt-get update -qq && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq $$missing; \
+	fi
+
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
-test: build
+# Only what the demo runs: the CLI and the shared library.
+build-demo: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	cmake --build $(BUILD) -j$(JOBS) --target zorv zorv_Lib
+
+test: deps-test build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_SANITIZE=ON >/dev/null
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j$(JOBS)
 
-# The bundled plant: schedule it with the ten priority rules, print
-# the summary table, write demo-out.json and check every schedule against the input.
+# The bundled plant: schedule it with the ten priority rules, print the summary table with
+# each schedule's criteria score, write demo-out.json and the chart demo-plan.html, and
+# check every schedule against the input; then the same engine from the host's XML file.
 DEMO := examples/demo-plant.json
-demo: build
+demo: build-demo
 	./$(BUILD)/cli/zorv schedule $(DEMO) --params examples/demo-params.json \
-	  --criteria examples/demo-criteria.json --summary -o demo-out.json
-	@echo "wrote demo-out.json"
+	  --criteria examples/demo-criteria.json --summary -o demo-out.json \
+	  --gantt demo-plan.html --zero 2027-01-04T00:00
+	@echo "wrote demo-out.json; the chart of every schedule: file://$(CURDIR)/demo-plan.html"
 	@./$(BUILD)/cli/zorv check $(DEMO) demo-out.json || \
 	  echo "zorv check: the schedules above break the rules listed (demo-out.json is written)"
 	@echo "the same engine from the host's XML exchange file:"
