@@ -36,10 +36,15 @@ build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
-# Only what the demo runs: the CLI and the shared library.
+# Only what the demo runs, the CLI and the shared library, built for a quick first look in
+# $(DEMO_BUILD): one compiler run per batch of a layer's files (a unity build) and light
+# optimisation, about 80 s on two cores against about 3 minutes for the optimised build of
+# `make build`, which is the one to plan real plants with. The demo plans in well under a second either way.
+DEMO_BUILD ?= build-demo
 build-demo: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
-	cmake --build $(BUILD) -j$(JOBS) --target zorv zorv_Lib
+	cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_UNITY_BUILD=ON \
+	  "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" >/dev/null
+	cmake --build $(DEMO_BUILD) -j$(JOBS) --target zorv zorv_Lib
 
 test: deps-test build
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZORV_SANITIZE=ON >/dev/null
@@ -52,15 +57,15 @@ test: deps-test build
 # check every schedule against the input; then the same engine from the host's XML file.
 DEMO := examples/demo-plant.json
 demo: build-demo
-	./$(BUILD)/cli/zorv schedule $(DEMO) --params examples/demo-params.json \
+	./$(DEMO_BUILD)/cli/zorv schedule $(DEMO) --params examples/demo-params.json \
 	  --criteria examples/demo-criteria.json --summary -o demo-out.json \
 	  --gantt demo-plan.html --zero 2027-01-04T00:00
 	@echo "wrote demo-out.json; the chart of every schedule: file://$(CURDIR)/demo-plan.html"
-	@./$(BUILD)/cli/zorv check $(DEMO) demo-out.json || \
+	@./$(DEMO_BUILD)/cli/zorv check $(DEMO) demo-out.json || \
 	  echo "zorv check: the schedules above break the rules listed (demo-out.json is written)"
 	@echo "the same engine from the host's XML exchange file:"
-	./$(BUILD)/cli/zorv schedule examples/demo-plant.xml -o demo-planned.xml --summary
-	@./$(BUILD)/cli/zorv check examples/demo-plant.xml demo-planned.xml
+	./$(DEMO_BUILD)/cli/zorv schedule examples/demo-plant.xml -o demo-planned.xml --summary
+	@./$(DEMO_BUILD)/cli/zorv check examples/demo-plant.xml demo-planned.xml
 
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZORV_BENCH=ON >/dev/null
@@ -140,4 +145,4 @@ fuzz-triage: deps-fuzz
 	$(if $(FUZZ_INPUT),./$(FUZZ_BUILD)-triage/fuzz/fuzz_$(FUZZ_HARNESS) $(FUZZ_INPUT))
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)-triage
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(DEMO_BUILD) $(FUZZ_BUILD) $(FUZZ_BUILD)-triage
