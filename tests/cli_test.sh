@@ -411,6 +411,26 @@ expect_error 1 '--disturb 101: the operation is not under way at 500' reschedule
 expect_error 2 'expected WORKSTATION@TIME+MINUTES' reschedule input.json --breakdown 5 -o x.json
 expect_error 1 '--adopt 99: there are 10 variants' reschedule input.json --breakdown 5@30+60 --adopt 99 -o x.json
 
+# ---------------------------------------------------------------- the chart page
+
+run schedule input.json -o charted.json --gantt plan.html --zero 2027-01-04T06:00
+[ "$rc" -eq 0 ] && grep -qF '"zero":"2027-01-04T06:00"' plan.html && grep -qE '"score":0\.[0-9]' plan.html &&
+    grep -qE '"best":[0-9]' plan.html && ! grep -qE '"best":-1' plan.html && ok ||
+    bad "schedule --gantt: exit code $rc: $(cat err.txt)"
+run gantt input.json charted.json -o plan2.html
+[ "$rc" -eq 0 ] && [ ! -s out.txt ] && grep -qF '"best":-1' plan2.html && grep -qF '"zero":null' plan2.html && ok ||
+    bad "gantt: exit code $rc: $(cat err.txt)"
+run gantt plant.xml planned.xml -o plan-xml.html
+[ "$rc" -eq 0 ] && grep -qF '"zero":"2026-03-02T06:00"' plan-xml.html && grep -qF '"name":"M1"' plan-xml.html && ok ||
+    bad "gantt of an XML run: exit code $rc: $(cat err.txt)"
+expect_error 2 'not a date' gantt input.json charted.json -o x.html --zero tomorrow
+expect_error 2 'not a date' schedule input.json -o x.json --gantt x.html --zero 31.31.2026
+expect_error 1 'missing.json: cannot read the file' gantt input.json missing.json -o x.html
+expect_error 1 'charted.json: not an XML planned-times document' gantt plant.xml charted.json -o x.html
+mkdir -p folder.html
+expect_error 1 'folder.html: cannot write the file: it is a folder' gantt input.json charted.json -o folder.html
+[ ! -e x.html ] && ok || bad "a failed gantt left x.html behind"
+
 # ---------------------------------------------------------------- own data files
 
 run save input.json --mro plant.mro --xml plant-own.xml
