@@ -53,10 +53,11 @@ struct KontekstPlanowania {
     ObslugaObliczen* Obsluga = nullptr;
 
     // Shorthands over Obsluga (a context without one never stops and keeps no log).
-    // Stop also holds once the running algorithm's share of the time has passed.
+    // Stop also holds once the running algorithm's share of the time has passed, and once it
+    // or an algorithm before it in the generation's list stopped the generation.
     bool Stop() const {
         const CzasAlgorytmu* c = CzasAlgorytmu::Biezacy();
-        return (Obsluga && Obsluga->Zatrzymano()) || (c && c->Minal());
+        return (Obsluga && Obsluga->Zatrzymano()) || (c && (c->Minal() || c->Zatrzymany()));
     }
     void PunktKontrolny() const {
         if (Obsluga) Obsluga->PunktKontrolny();
@@ -72,7 +73,10 @@ struct KontekstPlanowania {
     void LogRoznica(DateTime od, const std::string& s) const {
         if (LogWlaczony()) Obsluga->LogRoznica(od, s);
     }
+    // Stops the generation: within a generation's list of algorithms, from the running one
+    // on (see CzasAlgorytmu::Kolejnosc); elsewhere at once.
     void Zatrzymaj() const {
+        if (const CzasAlgorytmu* c = CzasAlgorytmu::Biezacy(); c && c->Zatrzymaj()) return;
         if (Obsluga) Obsluga->Zatrzymaj();
     }
     bool PrzekroczonoCzas() const {

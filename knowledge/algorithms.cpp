@@ -735,23 +735,27 @@ void TBazaAlgorytmow::HarmonogramowanieZCreate() {
     // that needs less than its share leaves the rest to them, and when its share has passed
     // an algorithm ends as under the limit (a rule with a partial schedule, a search with
     // what it ranked) and the next one starts. The limit itself still stops everything.
+    // A stop one of the algorithms raises (a start window it cannot meet) ends the
+    // generation as if they ran one after the other: see CzasAlgorytmu::Kolejnosc.
+    CzasAlgorytmu::Kolejnosc kolejnosc(n);
     auto udzial = [&](size_t i) -> std::unique_ptr<CzasAlgorytmu> {
         const int64_t zostalo = os.Obsluga ? os.Obsluga->PozostalyCzasMs() : -1;
-        if (zostalo < 0) return nullptr;
+        if (zostalo < 0) return std::make_unique<CzasAlgorytmu>(CzasAlgorytmu::Zegar::time_point::max(), &kolejnosc, i);
         const int64_t m = static_cast<int64_t>(n - i);
         const int64_t w = std::min<int64_t>(static_cast<int64_t>(watki), m);
-        return std::make_unique<CzasAlgorytmu>(CzasAlgorytmu::Zegar::now() +
-                                               std::chrono::milliseconds(zostalo * w / m));
+        return std::make_unique<CzasAlgorytmu>(
+            CzasAlgorytmu::Zegar::now() + std::chrono::milliseconds(zostalo * w / m), &kolejnosc, i);
     };
     auto pracuj = [&]() noexcept {
         for (;;) {
             const size_t i = nastepny.fetch_add(1);
-            if (i >= n || os.Stop()) return;
+            if (i >= n || os.Stop() || kolejnosc.Zatrzymany(i)) return;
             std::unique_ptr<CzasAlgorytmu> czas;
             try {
                 czas = udzial(i);
             } catch (...) {
-                // no share: the algorithm runs under the limit alone
+                // no share: the algorithm runs under the limit alone (a stop it raises then
+                // stops the whole generation at once)
             }
             CzasAlgorytmu::Zakres zakres(czas.get());
             StrumienLosowy strumien(ziarna[i]);
@@ -768,9 +772,13 @@ void TBazaAlgorytmow::HarmonogramowanieZCreate() {
     }
     pracuj();
     for (auto& t : pomocnicze) t.join();
-    for (auto& w : wyniki) {
-        for (THarm_RS* h : w.robocze) hist.ListaHarmonogramowTymczasowa2.push_back(h);
-        for (auto& h : w.harmonogramy) hist.BLH.push_back(std::move(h));
+    // After an algorithm stopped the generation, those after it in the list count as never
+    // run (some may have started beside it), and the stop holds for the closing steps.
+    const size_t ostatni = std::min(n, kolejnosc.Pierwszy() + 1);
+    if (kolejnosc.Pierwszy() < n) os.Zatrzymaj();
+    for (size_t i = 0; i < ostatni; ++i) {
+        for (THarm_RS* h : wyniki[i].robocze) hist.ListaHarmonogramowTymczasowa2.push_back(h);
+        for (auto& h : wyniki[i].harmonogramy) hist.BLH.push_back(std::move(h));
     }
     // The closing steps.
     os.LogCzas("procedury końcowe");

@@ -306,9 +306,14 @@ TEST_F(BuildPass, ImprovingSearchHoldsTheTimeLimit) {
 // The rules of a generation run at once on several threads, each on its own schedule:
 // the output document is the same byte for byte whatever the thread count, with the
 // checked generation's notes, on plants with workers, calendars, relations, setups,
-// planned operations and backward orders.
+// planned operations and backward orders. An operation whose start window cannot be met
+// stops the generation (start_window_stop.json: the first rule meets it): the schedules are
+// those of the rules up to the one that stopped, as when they run one after the other.
 TEST_F(BuildPass, OutputDoesNotDependOnTheThreadCount) {
-    for (const char* wejscie : {"ft06.json", "mk01.json", "plant30.json", "plant25_s12.json", "relations60.json"}) {
+    const std::pair<const char*, size_t> plany[] = {{"ft06.json", 10},         {"mk01.json", 10},
+                                                    {"plant30.json", 10},      {"plant25_s12.json", 10},
+                                                    {"relations60.json", 10},  {"start_window_stop.json", 1}};
+    for (const auto& [wejscie, schedules] : plany) {
         SCOPED_TRACE(wejscie);
         std::string wzor;
         for (int32_t watki : {1, 2, 4, 0}) {
@@ -320,7 +325,7 @@ TEST_F(BuildPass, OutputDoesNotDependOnTheThreadCount) {
             DaneWejscioweJSON_Wczytaj(Plik(wejscie));
             ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
             const std::string wynik = GenerujIWypisz(true);
-            ASSERT_EQ(Historia().BLH.size(), 10u);
+            ASSERT_EQ(Historia().BLH.size(), schedules);
             if (wzor.empty()) wzor = wynik;
             else EXPECT_TRUE(wynik == wzor) << "the output differs from the one-thread run";
         }

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -56,12 +57,46 @@ class ObslugaObliczen {
 class CzasAlgorytmu {
    public:
     using Zegar = std::chrono::steady_clock;
-    explicit CzasAlgorytmu(Zegar::time_point koniec) : koniec_(koniec) {}
+
+    // The algorithms of one generation in list order, for a stop one of them raises (a start
+    // window it cannot meet stops the generation): the generation ends as if they ran one
+    // after the other, whatever runs at once. Those before the first that stopped finish
+    // undisturbed; it and those after it stop, and the generation keeps nothing of those after it.
+    class Kolejnosc {
+       public:
+        explicit Kolejnosc(size_t n) : pierwszy_(n) {}
+        void Zatrzymaj(size_t i) {
+            size_t p = pierwszy_.load(std::memory_order_relaxed);
+            while (i < p && !pierwszy_.compare_exchange_weak(p, i, std::memory_order_relaxed)) {
+            }
+        }
+        // Whether algorithm i is stopped: it or one before it stopped the generation.
+        bool Zatrzymany(size_t i) const { return pierwszy_.load(std::memory_order_relaxed) <= i; }
+        // The first algorithm that stopped the generation (n: none).
+        size_t Pierwszy() const { return pierwszy_.load(std::memory_order_relaxed); }
+
+       private:
+        std::atomic<size_t> pierwszy_;
+    };
+
+    // A share of the time ending at `koniec` (Zegar::time_point::max(): no share), for
+    // algorithm `indeks` of `kolejnosc` (none: a stop goes to the whole generation).
+    explicit CzasAlgorytmu(Zegar::time_point koniec, Kolejnosc* kolejnosc = nullptr, size_t indeks = 0)
+        : koniec_(koniec), kolejnosc_(kolejnosc), indeks_(indeks) {}
     // True once the share has passed (as seen at the last checkpoint).
     bool Minal() const { return minal_.load(std::memory_order_relaxed); }
     // Reads the clock.
     void Sprawdz() {
         if (!Minal() && Zegar::now() >= koniec_) minal_.store(true, std::memory_order_relaxed);
+    }
+    // Whether this algorithm or one before it in the list stopped the generation.
+    bool Zatrzymany() const { return kolejnosc_ && kolejnosc_->Zatrzymany(indeks_); }
+    // This algorithm stops the generation; false when it runs outside a list (the caller
+    // then stops the whole generation).
+    bool Zatrzymaj() const {
+        if (!kolejnosc_) return false;
+        kolejnosc_->Zatrzymaj(indeks_);
+        return true;
     }
     // The share installed on this thread, or nullptr.
     static CzasAlgorytmu* Biezacy() { return biezacy_; }
@@ -80,6 +115,8 @@ class CzasAlgorytmu {
    private:
     Zegar::time_point koniec_;
     std::atomic<bool> minal_{false};
+    Kolejnosc* kolejnosc_;
+    size_t indeks_;
     static inline thread_local CzasAlgorytmu* biezacy_ = nullptr;
 };
 
