@@ -11,6 +11,7 @@
 #include "engine/harm.h"
 #include "engine/resources.h"
 #include "engine/schedule.h"
+#include "exchange/feasibility.h"
 #include "exchange/json_form.h"
 #include "exchange/records.h"
 #include "knowledge/criteria.h"
@@ -412,29 +413,12 @@ bool KontrolaUstawieniaOperacji(const TDaneWejsciowe& we, TDaneWyjsciowe& wy) {
                 TOperacjaWy& ow = *it->second;
                 for (const auto& g : ItemsOf(o->GrupyZasobow)) {
                     if (!g) continue;
-                    int64_t tjmin = MaxInt, tjmax = 0, tpzmin = MaxInt, tpzmax = 0;
-                    bool sa = false;
-                    for (const auto& r : ItemsOf(g->Zasoby)) {
-                        if (!r) continue;
-                        if (!sa) {
-                            tjmin = tjmax = r->Czas;
-                            tpzmin = tpzmax = r->CzasTpz;
-                            sa = true;
-                            continue;
-                        }
-                        tjmin = std::min<int64_t>(tjmin, r->Czas);
-                        tjmax = std::max<int64_t>(tjmax, r->Czas);
-                        tpzmin = std::min<int64_t>(tpzmin, r->CzasTpz);
-                        tpzmax = std::max<int64_t>(tpzmax, r->CzasTpz);
-                    }
-                    if (sa) {
-                        if (!g->WydajnoscAuto) {
-                            tjmin *= g->Min;
-                            tpzmin *= g->Min;
-                        }
-                        tjmax *= g->Max;
-                        tpzmax *= g->Max;
-                    }
+                    // The range as the engine takes the input (negative times, Min above the
+                    // group's resources, Max 0): the values as sent would flag plans that are right.
+                    // A group without resources never agrees.
+                    const feasibility::ZakresPracyGrupy zakres = feasibility::ZakresPracy(*o, *g);
+                    const int64_t tjmin = zakres.any ? zakres.tjMin : MaxInt, tjmax = zakres.any ? zakres.tjMax : 0,
+                                  tpzmin = zakres.any ? zakres.tpzMin : MaxInt, tpzmax = zakres.any ? zakres.tpzMax : 0;
                     int64_t sumaTj = 0, sumaTpz = 0;
                     for (const auto& zw : ItemsOf(ow.Zasoby)) {
                         if (!zw || zw->IdGrupy != g->Id) continue;

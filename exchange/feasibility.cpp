@@ -391,51 +391,12 @@ private:
             std::unordered_map<int32_t, int> groupIds;
             for (const auto& g : ItemsOf(op.GrupyZasobow))
                 if (g) ++groupIds[g->Id];
-            // The main group's times (a negative time does no work): a resource of an
-            // additional group with a negative own time takes the workstation's time.
-            int64_t mainTjMin = kMaxInt, mainTjMax = 0, mainTpzMin = kMaxInt, mainTpzMax = 0;
-            const auto& groups = ItemsOf(op.GrupyZasobow);
-            if (!groups.empty() && groups.front())
-                for (const auto& r : ItemsOf(groups.front()->Zasoby)) {
-                    if (!r) continue;
-                    mainTjMin = std::min<int64_t>(mainTjMin, std::max(r->Czas, 0));
-                    mainTjMax = std::max<int64_t>(mainTjMax, r->Czas);
-                    mainTpzMin = std::min<int64_t>(mainTpzMin, std::max(r->CzasTpz, 0));
-                    mainTpzMax = std::max<int64_t>(mainTpzMax, r->CzasTpz);
-                }
-            if (mainTjMin > mainTjMax) mainTjMin = mainTjMax = 0;
-            if (mainTpzMin > mainTpzMax) mainTpzMin = mainTpzMax = 0;
-            for (const auto& g : groups) {
+            for (const auto& g : ItemsOf(op.GrupyZasobow)) {
                 if (!g || groupIds[g->Id] > 1) continue;  // two groups of one id cannot be told apart
-                const bool isMain = g.get() == groups.front().get();
-                int64_t tjMin = kMaxInt, tjMax = 0, tpzMin = kMaxInt, tpzMax = 0;
-                bool any = false;
-                for (const auto& r : ItemsOf(g->Zasoby)) {
-                    if (!r) continue;
-                    any = true;
-                    if (isMain || r->Czas >= 0) {
-                        tjMin = std::min<int64_t>(tjMin, r->Czas);
-                        tjMax = std::max<int64_t>(tjMax, r->Czas);
-                    } else {
-                        tjMin = std::min(tjMin, mainTjMin);
-                        tjMax = std::max(tjMax, mainTjMax);
-                    }
-                    if (isMain || r->CzasTpz >= 0) {
-                        tpzMin = std::min<int64_t>(tpzMin, r->CzasTpz);
-                        tpzMax = std::max<int64_t>(tpzMax, r->CzasTpz);
-                    } else {
-                        tpzMin = std::min(tpzMin, mainTpzMin);
-                        tpzMax = std::max(tpzMax, mainTpzMax);
-                    }
-                }
-                if (!any) continue;
-                int64_t lo = std::max(1, g->Min), hi = std::max(1, g->Max);
-                if (!g->WydajnoscAuto) {
-                    tjMin *= lo;
-                    tpzMin *= lo;
-                }
-                tjMax *= hi;
-                tpzMax *= hi;
+                const ZakresPracyGrupy zakres = ZakresPracy(op, *g);
+                if (!zakres.any) continue;
+                const int64_t tjMin = zakres.tjMin, tjMax = zakres.tjMax, tpzMin = zakres.tpzMin,
+                              tpzMax = zakres.tpzMax;
                 int64_t tj = 0, tpz = 0;
                 for (const TZasobWy* z : p->occ)
                     if (z->IdGrupy == g->Id) {
@@ -581,6 +542,53 @@ const char* KindName(Kind k) {
         case Kind::Lateness: return "lateness";
     }
     return "?";
+}
+
+ZakresPracyGrupy ZakresPracy(const TOperacja& op, const TGrupa& g) {
+    // The main group's times (a negative time does no work).
+    int64_t mainTjMin = kMaxInt, mainTjMax = 0, mainTpzMin = kMaxInt, mainTpzMax = 0;
+    const auto& groups = ItemsOf(op.GrupyZasobow);
+    const TGrupa* main = groups.empty() ? nullptr : groups.front().get();
+    if (main)
+        for (const auto& r : ItemsOf(main->Zasoby)) {
+            if (!r) continue;
+            mainTjMin = std::min<int64_t>(mainTjMin, std::max(r->Czas, 0));
+            mainTjMax = std::max<int64_t>(mainTjMax, r->Czas);
+            mainTpzMin = std::min<int64_t>(mainTpzMin, std::max(r->CzasTpz, 0));
+            mainTpzMax = std::max<int64_t>(mainTpzMax, r->CzasTpz);
+        }
+    if (mainTjMin > mainTjMax) mainTjMin = mainTjMax = 0;
+    if (mainTpzMin > mainTpzMax) mainTpzMin = mainTpzMax = 0;
+    const bool isMain = &g == main;
+    ZakresPracyGrupy z;
+    z.tjMin = z.tpzMin = kMaxInt;
+    for (const auto& r : ItemsOf(g.Zasoby)) {
+        if (!r) continue;
+        z.any = true;
+        if (isMain || r->Czas >= 0) {
+            z.tjMin = std::min<int64_t>(z.tjMin, r->Czas);
+            z.tjMax = std::max<int64_t>(z.tjMax, r->Czas);
+        } else {
+            z.tjMin = std::min(z.tjMin, mainTjMin);
+            z.tjMax = std::max(z.tjMax, mainTjMax);
+        }
+        if (isMain || r->CzasTpz >= 0) {
+            z.tpzMin = std::min<int64_t>(z.tpzMin, r->CzasTpz);
+            z.tpzMax = std::max<int64_t>(z.tpzMax, r->CzasTpz);
+        } else {
+            z.tpzMin = std::min(z.tpzMin, mainTpzMin);
+            z.tpzMax = std::max(z.tpzMax, mainTpzMax);
+        }
+    }
+    if (!z.any) return ZakresPracyGrupy{};
+    const int64_t lo = NajmniejZasobowGrupy(g), hi = std::max(1, g.Max);
+    if (!g.WydajnoscAuto) {
+        z.tjMin *= lo;
+        z.tpzMin *= lo;
+    }
+    z.tjMax *= hi;
+    z.tpzMax *= hi;
+    return z;
 }
 
 std::vector<ScheduleReport> Check(const TDaneWejsciowe& input, const TDaneWyjsciowe& output,

@@ -76,6 +76,18 @@ inline constexpr const char* kNotGenerated = "nie wygenerowany";
 // A placeholder: named kNotGenerated and without operations.
 bool NotGenerated(const THarmonogram& h);
 
+// The processing (Tj) and setup (Tpz) a group of an operation may consume in all, as the
+// engine takes the input: per resource its time, where a negative time in the first group
+// does no work and a resource of a further group with a negative own time takes the times of
+// the first group's workstations; then at least NajmniejZasobowGrupy resources work (unless
+// the group's efficiency is automatic) and at most Max (at least 1). `any` is false for a
+// group without resources.
+struct ZakresPracyGrupy {
+    int64_t tjMin = 0, tjMax = 0, tpzMin = 0, tpzMax = 0;
+    bool any = false;
+};
+ZakresPracyGrupy ZakresPracy(const TOperacja& op, const TGrupa& g);
+
 // A breakdown of a workstation: it does no work in [start, end).
 struct Breakdown {
     int32_t resource = 0;

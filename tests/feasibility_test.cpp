@@ -200,6 +200,8 @@ TEST(Feasibility, OneFaultPerRow) {
         {"processing short of the resource's time", [](auto&, auto& out) { OpOf(out, 101).Zasoby->Items[1]->TjZuzyty = 50; },
          {Kind::Work}},
         {"setup missing", [](auto&, auto& out) { OpOf(out, 101).Zasoby->Items[0]->TpzZuzyty = 0; }, {Kind::Work}},
+        {"Min above the group's resources counts them all",
+         [](auto& in, auto&) { OpIn(in, 201).GrupyZasobow->Items[0]->Min = 5; }, {}},
         {"indivisible operation paused in working time",
          [](auto&, auto& out) {
              Move(out, 201, 200, 225);

@@ -607,12 +607,19 @@ TEST(OutputControl, PlannedTimesAgainstTheInputGroups) {
          {{5, 7, 0, 0, 60, 0}, {8, 20, 0, 0, 10, 0}}, 1},
         {"two failing groups, two notes", {{7, {{5, 60}}}, {20, {{8, 60}}}}, 0,
          {{5, 7, 0, 0, 50, 0}, {8, 20, 0, 0, 10, 0}}, 2},
-        {"minimum and maximum multiply the bounds", {{7, {{5, 60, 10}}, 2, 3}}, 0, {{5, 7, 0, 0, 180, 20}}, 0},
-        {"above the maximum times", {{7, {{5, 60, 10}}, 2, 3}}, 0, {{5, 7, 0, 0, 181, 20}}, 1},
-        {"below the minimum times", {{7, {{5, 60, 10}}, 2, 3}}, 0, {{5, 7, 0, 0, 119, 20}}, 1},
+        {"minimum and maximum multiply the bounds", {{7, {{5, 60, 10}, {6, 60, 10}, {9, 60, 10}}, 2, 3}}, 0, {{5, 7, 0, 0, 180, 20}}, 0},
+        {"above the maximum times", {{7, {{5, 60, 10}, {6, 60, 10}, {9, 60, 10}}, 2, 3}}, 0, {{5, 7, 0, 0, 181, 20}}, 1},
+        {"below the minimum times", {{7, {{5, 60, 10}, {6, 60, 10}, {9, 60, 10}}, 2, 3}}, 0, {{5, 7, 0, 0, 119, 20}}, 1},
         {"automatic efficiency drops the minimum factor", {{7, {{5, 60, 10}}, 2, 3, true}}, 0,
          {{5, 7, 0, 0, 60, 10}}, 0},
         {"a group without resources never agrees", {{7, {{5, 60}}}, {20, {}}}, 7, {{5, 7, 0, 0, 60, 0}}, 1},
+        // Values the engine takes otherwise than sent are judged as it takes them.
+        {"a negative time in the first group does no work", {{7, {{5, -5, 10}}}}, 0, {{5, 7, 0, 0, 0, 10}}, 0},
+        {"a worker's negative time takes the workstation's", {{7, {{5, 60}}}, {20, {{8, -1}}}}, -1,
+         {{5, 7, 0, 0, 60, 0}, {8, 20, 0, 0, 60, 0}}, 0},
+        {"Min above the group's resources counts them all", {{7, {{5, 60}, {6, 60}}, 5, 5}}, 0,
+         {{5, 7, 0, 0, 60, 0}, {6, 7, 0, 0, 60, 0}}, 0},
+        {"Max 0 counts as 1", {{7, {{5, 60}}, 1, 0}}, 0, {{5, 7, 0, 0, 60, 0}}, 0},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
