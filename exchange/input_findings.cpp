@@ -377,7 +377,10 @@ public:
         for (const auto& k : ItemsOf(in_.Kalendarz)) calendars_.insert(k->Id);
         for (const auto& z : ItemsOf(in_.ZleceniaDoPlan))
             for (const auto& o : ItemsOf(z->OperacjeDoPlanowania)) known_.insert(o->Id);
-        for (const auto& p : ItemsOf(in_.OperacjeZaplanowane)) known_.insert(p->Id);
+        for (const auto& p : ItemsOf(in_.OperacjeZaplanowane)) {
+            known_.insert(p->Id);
+            planned_.insert(p->Id);
+        }
 
         if (in_.DataStop < 0)
             Add("DataStop " + S(in_.DataStop) + " is before time zero: every schedule is marked not correct");
@@ -392,6 +395,7 @@ private:
     std::vector<std::string>& out_;
     std::unordered_set<int32_t> calendars_;       // resources with a calendar record
     std::unordered_set<int32_t> known_;           // operations to plan and planned ones
+    std::unordered_set<int32_t> planned_;         // operations planned by the host
     std::unordered_set<int32_t> reportedNoCalendar_;
 
     void Add(std::string s) { out_.push_back(std::move(s)); }
@@ -474,6 +478,14 @@ private:
             else if (unknown.size() == 2)
                 Add(rel + ": operations " + S(unknown[0]) + " and " + S(unknown[1]) +
                     " are not in the input, so the relation is ignored");
+            // A relation to or from an operation the host planned binds nothing: the planned
+            // operation is fixed, and the other end is planned as if the relation were not there.
+            if (r->OperacjaPod != r->OperacjaNad)
+                for (int32_t id : {r->OperacjaPod, r->OperacjaNad})
+                    if (planned_.count(id)) {
+                        Add(rel + ": operation " + S(id) + " is planned by the host, so the relation is ignored");
+                        break;
+                    }
             if (r->Opoznienie < 0)
                 Add(rel + ": the delay " + S(r->Opoznienie) + " is negative: the successor may start that much earlier");
         }

@@ -548,7 +548,11 @@ void TProgramProdukcji::ProcesyT_JSON_Corvane(const TDaneWejsciowe& dane) {
         if (it == pierwszaRelacjaPod.end()) continue;
         for (size_t ri = it->second; ri != BRAK; ri = nastepnaRelacjaPod[ri]) {
             TOperacjaTech* opn = OpTechById(IdTekst(relacje[ri]->OperacjaNad));
-            if (!opn) continue;
+            // A successor planned by the host is fixed and belongs to a blocked order, which is
+            // never inserted: a link to it would take this process out of the orders to plan
+            // and its operations would never be planned. Such a relation is ignored, as one
+            // from a planned predecessor is.
+            if (!opn || opn->CorvaneZaplanowana) continue;
             TProcesTech* q = opn->wProcesuT;
             q->ListaPoprzednikowProcesu.push_back(p);
             p->ListaNastepnikowProcesu.push_back(q);

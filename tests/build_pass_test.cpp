@@ -728,5 +728,16 @@ TEST_F(BuildPassOrders, TemplateListsFollowTheWorkingLists) {
     }
 }
 
+// An operation whose relation leads to an operation the host planned is planned like any
+// other (the relation binds nothing); the checked generation names no operation left out.
+TEST_F(BuildPass, OperationRelatedToAPlannedOneIsPlanned) {
+    DaneWejscioweJSON_Wczytaj(Plik("planned_relation.json"));
+    ASSERT_TRUE(ParametryHarmJSON_Wczytaj(Plik("params_all_rules.json")));
+    const std::string wynik = GenerujIWypisz(true);
+    ASSERT_EQ(Historia().BLH.size(), 10u);
+    EXPECT_EQ(wynik.find("Nie zostały zaplanowane"), std::string::npos) << wynik.substr(0, 2000);
+    EXPECT_NE(wynik.find("\"Id\":11,"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zorv

@@ -188,6 +188,8 @@ TEST_F(InputFindings, EachValueIsReportedAndItsSchedulesKeepToTheInput) {
         {"order Id used twice", [](auto& in) { in.ZleceniaDoPlan->Items[2]->Id = 10; }, "order 10 is given again"},
         {"relation to an unknown operation", [](auto& in) { in.Relacje->Items[0]->OperacjaNad = 999; },
          "relation 101 -> 999: operation 999 is not in the input, so the relation is ignored"},
+        {"relation to an operation the host planned", [](auto& in) { in.Relacje->Items[0]->OperacjaNad = 900; },
+         "relation 101 -> 900: operation 900 is planned by the host, so the relation is ignored"},
         {"resource without a calendar",
          [](auto& in) { OpIn(in, 202).GrupyZasobow->Items[0]->Zasoby->Items[0]->Id = 7; },
          "operation 202, group 1, resource 7: the resource has no calendar record, so it is never available"},

@@ -747,7 +747,10 @@ TEST_F(ModelBuild, PlannedOperationOnTwoResourcesGivesTwoBlockedOrders) {
     EXPECT_EQ(ProcesyT(b1), (VP{z1}));
 }
 
-TEST_F(ModelBuild, RelationToAPlannedOperationLinksTheProcessesOnly) {
+// A relation to an operation the host planned links nothing: the planned operation sits in a
+// blocked order, which is never inserted, so a process linked to it would never be planned.
+// The process to plan keeps an order of its own.
+TEST_F(ModelBuild, RelationToAPlannedOperationIsIgnored) {
     Wejscie w;
     w.Kalendarz(1, 1, {{0, 10000, 100}});
     w.Op(w.Zlecenie(7), 11);
@@ -758,14 +761,14 @@ TEST_F(ModelBuild, RelationToAPlannedOperationLinksTheProcessesOnly) {
     TProcesTech* z = ProcesOp("900");
     TProcesTech* p = ProcesOp("11");
     EXPECT_EQ(Procesy(), (VP{z, p}));
-    EXPECT_EQ(z->ListaPoprzednikowProcesu, (VP{p}));
-    EXPECT_EQ(p->ListaNastepnikowProcesu, (VP{z}));
-    // the process to plan has a successor: no order of its own; it is scheduled inside
-    // the blocked order of the planned operation
-    ASSERT_EQ(prog().ListaZlecenP.size(), 1u);
-    TZlecenieProd* b = prog().ListaZlecenP[0].get();
-    EXPECT_EQ(b->Status, 'b');
-    EXPECT_EQ(ProcesyT(b), (VP{z, p}));
+    EXPECT_TRUE(z->ListaPoprzednikowProcesu.empty());
+    EXPECT_TRUE(p->ListaNastepnikowProcesu.empty());
+    ASSERT_EQ(prog().ListaZlecenP.size(), 2u);
+    EXPECT_EQ(prog().ListaZlecenP[0]->Id, "7");
+    EXPECT_EQ(prog().ListaZlecenP[0]->Status, 'p');
+    EXPECT_EQ(ProcesyT(prog().ListaZlecenP[0].get()), (VP{p}));
+    EXPECT_EQ(prog().ListaZlecenP[1]->Status, 'b');
+    EXPECT_EQ(ProcesyT(prog().ListaZlecenP[1].get()), (VP{z}));
 }
 
 TEST_F(ModelBuild, PlannedOperationWithoutResourcesIsLeftOut) {
