@@ -581,7 +581,8 @@ ZakresPracyGrupy ZakresPracy(const TOperacja& op, const TGrupa& g) {
         }
     }
     if (!z.any) return ZakresPracyGrupy{};
-    const int64_t lo = NajmniejZasobowGrupy(g), hi = std::max(1, g.Max);
+    // A Min above Max: the engine sets Min resources to work.
+    const int64_t lo = NajmniejZasobowGrupy(g), hi = std::max<int64_t>(lo, std::max(1, g.Max));
     if (!g.WydajnoscAuto) {
         z.tjMin *= lo;
         z.tpzMin *= lo;

@@ -80,7 +80,8 @@ bool NotGenerated(const THarmonogram& h);
 // engine takes the input: per resource its time, where a negative time in the first group
 // does no work and a resource of a further group with a negative own time takes the times of
 // the first group's workstations; then at least NajmniejZasobowGrupy resources work (unless
-// the group's efficiency is automatic) and at most Max (at least 1). `any` is false for a
+// the group's efficiency is automatic) and at most Max (at least 1, and at least that least
+// number: a Min above Max sets Min resources to work). `any` is false for a
 // group without resources.
 struct ZakresPracyGrupy {
     int64_t tjMin = 0, tjMax = 0, tpzMin = 0, tpzMax = 0;

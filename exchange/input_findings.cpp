@@ -461,6 +461,9 @@ private:
                     Add("operation " + S(o.Id) + ", group " + S(g->Id) + ": Min " + S(g->Min) +
                         " is more than the group's " + S(static_cast<int64_t>(ItemsOf(g->Zasoby).size())) +
                         " resources: " + S(NajmniejZasobowGrupy(*g)) + " counts instead");
+                else if (g->Max >= 1 && g->Min > g->Max)
+                    Add("operation " + S(o.Id) + ", group " + S(g->Id) + ": Min " + S(g->Min) + " is more than Max " +
+                        S(g->Max) + ": " + S(g->Min) + " resources work");
             }
         }
     }

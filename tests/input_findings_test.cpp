@@ -188,6 +188,18 @@ TEST_F(InputFindings, EachValueIsReportedAndItsSchedulesKeepToTheInput) {
         {"order Id used twice", [](auto& in) { in.ZleceniaDoPlan->Items[2]->Id = 10; }, "order 10 is given again"},
         {"relation to an unknown operation", [](auto& in) { in.Relacje->Items[0]->OperacjaNad = 999; },
          "relation 101 -> 999: operation 999 is not in the input, so the relation is ignored"},
+        {"Min above Max",
+         [](auto& in) {
+             auto& g = *OpIn(in, 101).GrupyZasobow->Items[0];
+             for (int32_t id : {6, 9}) {
+                 TZasob* z = L(g.Zasoby).Add();
+                 z->Id = id;
+                 z->Czas = 60;
+             }
+             g.Min = 3;
+             g.Max = 2;
+         },
+         "operation 101, group 1: Min 3 is more than Max 2: 3 resources work"},
         {"relation to an operation the host planned", [](auto& in) { in.Relacje->Items[0]->OperacjaNad = 900; },
          "relation 101 -> 900: operation 900 is planned by the host, so the relation is ignored"},
         {"resource without a calendar",

@@ -620,6 +620,8 @@ TEST(OutputControl, PlannedTimesAgainstTheInputGroups) {
         {"Min above the group's resources counts them all", {{7, {{5, 60}, {6, 60}}, 5, 5}}, 0,
          {{5, 7, 0, 0, 60, 0}, {6, 7, 0, 0, 60, 0}}, 0},
         {"Max 0 counts as 1", {{7, {{5, 60}}, 1, 0}}, 0, {{5, 7, 0, 0, 60, 0}}, 0},
+        {"Min above Max sets Min resources to work", {{7, {{5, 60}, {6, 60}, {9, 60}}, 3, 2}}, 0,
+         {{5, 7, 0, 0, 60, 0}, {6, 7, 0, 0, 60, 0}, {9, 7, 0, 0, 60, 0}}, 0},
     };
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
