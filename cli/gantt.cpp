@@ -78,6 +78,11 @@ std::string GanttPage(const TDaneWejsciowe& input, const TDaneWyjsciowe& output,
         r.working = Working(*k);  // a record given twice: the later one counts
     }
 
+    for (const auto& p : ItemsOf(input.OperacjeZaplanowane))
+        if (p)
+            for (const auto& z : ItemsOf(p->ZasobyZaplanowane))
+                if (z && !resources.count(z->Id)) resource(z->Id).worker = false;
+
     // Orders and operations, in input order; an operation given twice keeps its first order.
     struct Order {
         std::string name;
@@ -142,6 +147,15 @@ std::string GanttPage(const TDaneWejsciowe& input, const TDaneWyjsciowe& output,
             for (const auto& [a, b] : r->working) cal.push_back({a, b});
         }
         jr.push_back({{"id", r->id}, {"name", name(r->id)}, {"worker", r->worker}, {"cal", std::move(cal)}});
+    }
+
+    // Operations the host planned: fixed occupations, the same in every schedule.
+    json fixed = json::array();
+    for (const auto& p : ItemsOf(input.OperacjeZaplanowane)) {
+        if (!p) continue;
+        for (const auto& z : ItemsOf(p->ZasobyZaplanowane))
+            if (z && z->DataStop > z->DataStart)
+                fixed.push_back({rowOf.at(z->Id), z->DataStart, z->DataStop, name(p->Id)});
     }
 
     json jo = json::array();
@@ -215,6 +229,7 @@ std::string GanttPage(const TDaneWejsciowe& input, const TDaneWyjsciowe& output,
                  {"resources", std::move(jr)},
                  {"orders", std::move(jo)},
                  {"ops", std::move(jops)},
+                 {"fixed", std::move(fixed)},
                  {"texts", texts},
                  {"schedules", std::move(js)},
                  {"best", best}};

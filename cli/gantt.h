@@ -33,7 +33,8 @@ struct GanttOptions {
 // further groups), each with its non-working time shaded (the time outside its calendar's
 // periods of positive efficiency); a box shows its order's colour, setup boxes are pale and
 // dashed, boxes of orders finished after their due date are outlined in red, and boxes the
-// schedule marks not correct are dashed in red. Each box has a tooltip (order, operation,
+// schedule marks not correct are dashed in red; operations the host planned are grey hatched
+// boxes in every schedule. Each box has a tooltip (order, operation,
 // resource, start, end, setup, processing, notes). The page opens on the best-scored schedule
 // (the first without scores); "#N" in its address opens schedule N, "#all" draws every
 // schedule one below the other.

@@ -13,6 +13,7 @@ screenshot of the demo's chart shown in the README (WORK_DIR/demo-gantt.png).
 import html.parser
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -66,11 +67,14 @@ class Dom(html.parser.HTMLParser):
         if tag == "svg" and "data-schedule" in a:
             self.charts.append({"n": int(a["data-schedule"]), "x0": float(a["data-x0"]),
                                 "k": float(a["data-scale"]), "top": float(a["data-top"]),
-                                "rowh": float(a["data-row-h"]), "rows": {}, "bars": []})
+                                "rowh": float(a["data-row-h"]), "rows": {}, "bars": [], "fixed": []})
         elif tag == "rect" and "bar" in a.get("class", "").split():
             self.charts[-1]["bars"].append({"i": int(a["data-i"]), "x": float(a["x"]), "y": float(a["y"]),
                                             "w": float(a["width"]), "h": float(a["height"]),
                                             "cls": a["class"].split()})
+        elif tag == "rect" and a.get("class") == "fixed":
+            self.charts[-1]["fixed"].append({"x": float(a["x"]), "y": float(a["y"]), "w": float(a["width"]),
+                                             "h": float(a["height"])})
         elif tag == "text" and "rowlabel" in a.get("class", ""):
             self._text = ("row", int(a["data-row"]))
             self.charts[-1]["rows"][self._text[1]] = ""
@@ -115,9 +119,11 @@ for z in items(we, "ZleceniaDoPlan"):
                     first_group.add(r["fields"]["Id"])
 
 text = open(page, encoding="utf-8").read()
-for needle in ("src=", "href=", "@import", "url(", "fetch(", "XMLHttpRequest"):
+for needle in ("src=", "href=", "@import", "fetch(", "XMLHttpRequest"):
     if needle in text:
         fail("the page reaches out: it holds %r" % needle)
+if re.search(r"url\((?!#)", text):
+    fail("the page reaches out: it holds a url( that is not a fragment of the page")
 
 dom = Dom()
 dom.feed(dump_dom(page, "#all"))
@@ -160,6 +166,21 @@ for chart, h in zip(dom.charts, schedules):
         checked += 1
 if checked == 0:
     fail("no occupation checked")
+
+# Operations the host planned: a hatched box in every chart, where and as long as planned.
+planned = [(p["fields"]["Id"], z["fields"]) for p in items(we, "OperacjeZaplanowane") for z in items(p, "ZasobyZaplanowane")]
+for chart in dom.charts:
+    row_of = {int(label.partition(" ")[2]): row for row, label in chart["rows"].items()}
+    boxes = [(f["x"], f["w"], int((f["y"] - chart["top"]) // chart["rowh"])) for f in chart["fixed"]]
+    want = [(chart["x0"] + z["DataStart"] * chart["k"], max(1.0, (z["DataStop"] - z["DataStart"]) * chart["k"]),
+             row_of.get(z["Id"], -1)) for _, z in planned]
+    left = list(boxes)
+    for x, w, row in want:
+        match = [b for b in left if abs(b[0] - x) <= 0.02 and abs(b[1] - w) <= 0.02 and b[2] == row]
+        if match:
+            left.remove(match[0])
+    if not planned or len(boxes) != len(want) or len(left) != 0:
+        fail("chart %d: host-planned boxes %s, expected %s" % (chart["n"], boxes, want))
 
 # --- a crafted output document: names are text, never markup ---
 evil = json.loads(json.dumps(wy))
