@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "util/arith.h"  // MaxInt: an open end or no limit
 #include "cli/gantt_page.h"  // kGanttPage: cli/gantt_page.html, generated at build time
 #include "notes.h"
 
@@ -16,8 +17,6 @@ namespace zorv::cli {
 namespace {
 
 using nlohmann::json;
-
-constexpr int32_t kOpen = INT32_MAX;  // an open end or no limit
 
 struct Resource {
     int32_t id = 0;
@@ -94,7 +93,7 @@ std::string GanttPage(const TDaneWejsciowe& input, const TDaneWyjsciowe& output,
     std::vector<std::pair<std::string, size_t>> ops;  // name, order index
     for (const auto& z : ItemsOf(input.ZleceniaDoPlan)) {
         if (!z) continue;
-        orders.push_back({name(z->Id), z->DataStopMax == kOpen ? std::nullopt : std::optional<int32_t>(z->DataStopMax),
+        orders.push_back({name(z->Id), z->DataStopMax == MaxInt ? std::nullopt : std::optional<int32_t>(z->DataStopMax),
                           z->Strategia});
         for (const auto& o : ItemsOf(z->OperacjeDoPlanowania)) {
             if (!o) continue;

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "util/atomic_file.h"
 #include "util/text.h"
 #include "util/timebase.h"
 #include "control/exports.h"
@@ -69,6 +70,12 @@ struct Blad {
     int code;
     std::string message;
 };
+
+// Reports a failure on stderr and gives its exit code.
+int fail(const Blad& b) {
+    std::cerr << "zorv: " << b.message << '\n';
+    return b.code;
+}
 
 // Keeps a message on one line whatever the text it quotes holds.
 std::string OneLine(std::string s) {
@@ -347,10 +354,6 @@ std::string NotesLine(std::string_view uwagi) {
 
 // `zorv notes`: every schedule's notes of an output document, a piece a line.
 int Notes(const std::string& outputPath) {
-    auto fail = [](const Blad& b) {
-        std::cerr << "zorv: " << b.message << '\n';
-        return b.code;
-    };
     TekstPliku text;
     if (auto e = ReadWholeFile(outputPath, text)) return fail(*e);
     zorv::json::Blad b;
@@ -438,10 +441,6 @@ class Etapy {
 // PobierzDanePrzezOpenDialog, which loads the file, generates and writes the planned-times
 // document to the output path (a temporary file copied to stdout without -o).
 int ScheduleXml(const ScheduleOptions& o, const std::vector<std::string>& nazwy) {
-    auto fail = [](const Blad& b) {
-        std::cerr << "zorv: " << b.message << '\n';
-        return b.code;
-    };
     // A data set of the system's own files (the text + number pair, or the own XML dialect)
     // is checked by loading it once; the host's exchange file by reading it.
     const bool mro = IsOwnDataFile(o.input);
@@ -547,20 +546,8 @@ std::string ZeroText(zorv::DateTime dt) {
 
 // Writes a text file whole, through a temporary file renamed into place.
 std::optional<Blad> WriteTextFile(const std::string& path, std::string_view text) {
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
-    if (!f) return Blad{kFailure, path + ": cannot write the file: " + std::strerror(errno)};
-    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const int err = errno;
-    if (std::fclose(f) != 0 || !ok) {
-        std::remove(tmp.c_str());
-        return Blad{kFailure, path + ": cannot write the file: " + std::strerror(ok ? errno : err)};
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        const int e = errno;
-        std::remove(tmp.c_str());
-        return Blad{kFailure, path + ": cannot write the file: " + std::strerror(e)};
-    }
+    if (const int err = zorv::ZapiszPlikAtomowo(path, text))
+        return Blad{kFailure, path + ": cannot write the file: " + std::strerror(err)};
     return std::nullopt;
 }
 
@@ -571,10 +558,6 @@ std::string PageTitle(const std::string& inputPath) {
 
 int Schedule(const ScheduleOptions& o) {
     TekstPliku input, params = kAllPriorityRules, criteria;
-    auto fail = [](const Blad& b) {
-        std::cerr << "zorv: " << b.message << '\n';
-        return b.code;
-    };
     // The algorithms named on the command line, checked before any file is read.
     std::vector<std::string> nazwy;
     if (!o.algorithms.empty()) {
@@ -716,10 +699,6 @@ struct GanttCommand {
 // `zorv gantt`: the page of an output document built from an input (JSON, or the XML
 // exchange file with its planned-times document).
 int Gantt(const GanttCommand& c) {
-    auto fail = [](const Blad& b) {
-        std::cerr << "zorv: " << b.message << '\n';
-        return b.code;
-    };
     zorv::cli::GanttOptions g;
     g.title = c.title.empty() ? PageTitle(c.input) : c.title;
     if (!c.zero.empty()) {
@@ -792,10 +771,6 @@ struct SaveOptions {
 // (--mro) and/or the own XML dialect (--xml). The parameter and criteria documents (all
 // ten priority rules by default) go into the data set's settings and experts.
 int Save(const SaveOptions& o) {
-    auto fail = [](const Blad& b) {
-        std::cerr << "zorv: " << b.message << '\n';
-        return b.code;
-    };
     if (o.mro.empty() && o.xml.empty()) return fail({kUsage, "save: name --mro OUT.mro and/or --xml OUT.xml"});
     TekstPliku params = kAllPriorityRules, criteria;
     if (!o.params.empty())
@@ -835,10 +810,6 @@ struct RescheduleOptions {
 // through the library's rescheduling (control/reschedule.h); the output document holds the
 // variants of the last event (or the adopted schedule).
 int Reschedule(const RescheduleOptions& o) {
-    auto fail = [](const Blad& b) {
-        std::cerr << "zorv: " << b.message << '\n';
-        return b.code;
-    };
     std::vector<zorv::Zaklocenie> zdarzenia;
     for (const auto& b : o.breakdowns) {
         auto z = ParseEvent(b, true);
@@ -921,10 +892,6 @@ int Report(const std::vector<zorv::feasibility::ScheduleReport>& reports, const 
 // `zorv check`: reads both documents and reports every violation of every schedule.
 int Check(const std::string& inputPath, const std::string& outputPath, const std::vector<std::string>& breakdowns,
           const std::vector<std::string>& disturbances) {
-    auto fail = [](const Blad& b) {
-        std::cerr << "zorv: " << b.message << '\n';
-        return b.code;
-    };
     std::vector<zorv::feasibility::Breakdown> awarie;
     std::vector<zorv::feasibility::Disturbance> zaklocenia;
     if (auto e = ReadEvents(breakdowns, disturbances, awarie, zaklocenia)) return fail(*e);
@@ -949,10 +916,6 @@ int Check(const std::string& inputPath, const std::string& outputPath, const std
 // `zorv check` of an XML exchange run: the input file and the planned-times document, read
 // as the records of exchange/xml_check.h.
 int CheckXml(const std::string& inputPath, const std::string& outputPath, const TekstPliku& text) {
-    auto fail = [](const Blad& b) {
-        std::cerr << "zorv: " << b.message << '\n';
-        return b.code;
-    };
     auto we = zorv::CzytajDaneXML(std::string_view(text.data(), text.size()));
     if (auto* e = std::get_if<zorv::BladXML>(&we)) return fail({kFailure, inputPath + ": " + OneLine(e->Tekst())});
     TekstPliku out;
@@ -967,10 +930,6 @@ int CheckXml(const std::string& inputPath, const std::string& outputPath, const 
 
 // The check's report on stdout; `nazwy` names the numbers given to the identifiers of an XML run.
 int Report(const std::vector<zorv::feasibility::ScheduleReport>& reports, const zorv::RekordyXML* nazwy) {
-    auto fail = [](const Blad& b) {
-        std::cerr << "zorv: " << b.message << '\n';
-        return b.code;
-    };
     size_t total = 0, faulty = 0, n = 0, generated = 0;
     for (const auto& r : reports) {
         ++n;

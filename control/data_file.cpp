@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "control/controller.h"
+#include "util/atomic_file.h"
 #include "control/globals.h"
 #include "knowledge/criteria.h"
 #include "model/calendars.h"
@@ -1190,20 +1191,10 @@ bool CzytajCalyPlik(const std::string& p, std::string& out, std::string& blad) {
     return true;
 }
 
-// Writes to a temporary file next to `p`, then renames it over `p`.
+// Writes `p` whole through a temporary file renamed over it.
 bool ZapiszAtomowo(const std::string& p, const std::string& tresc, std::string& blad) {
-    const std::string tmp = p + ".tmp" + std::to_string(::getpid());
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f || !f.write(tresc.data(), static_cast<std::streamsize>(tresc.size())) || !f.flush()) {
-            blad = "cannot write " + p;
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), p.c_str()) != 0) {
-        blad = "cannot write " + p + ": " + std::strerror(errno);
-        std::remove(tmp.c_str());
+    if (const int kodBledu = ZapiszPlikAtomowo(p, tresc)) {
+        blad = "cannot write " + p + ": " + std::strerror(kodBledu);
         return false;
     }
     return true;

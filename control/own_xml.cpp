@@ -4,8 +4,6 @@
 
 #include <pugixml.hpp>
 
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -29,6 +27,7 @@
 #include "model/production_program.h"
 #include "model/production_system.h"
 #include "util/arith.h"
+#include "util/atomic_file.h"
 #include "util/text.h"
 #include "util/timebase.h"
 
@@ -456,33 +455,8 @@ bool ZapiszDaneXMLWlasne(const std::string& sciezka, std::string* blad) {
     if (tekst.empty()) return porazka("biblioteka nie jest zainicjowana");
     if (sciezka.empty()) return porazka("pusta ścieżka pliku");
 
-    std::string tymczasowy = sciezka + ".XXXXXX";
-    const int fd = mkstemp(tymczasowy.data());
-    if (fd < 0) return porazka(sciezka + ": " + std::strerror(errno));
-    size_t zapisano = 0;
-    int kodBledu = 0;
-    while (zapisano < tekst.size()) {
-        const ssize_t n = ::write(fd, tekst.data() + zapisano, tekst.size() - zapisano);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            kodBledu = errno;
-            break;
-        }
-        zapisano += static_cast<size_t>(n);
-    }
-    if (!kodBledu && ::fsync(fd) != 0) kodBledu = errno;
-    if (::close(fd) != 0 && !kodBledu) kodBledu = errno;
-    // mkstemp makes the file readable by its owner only; a data set gets the usual rights.
-    if (!kodBledu) {
-        const mode_t maska = ::umask(0);
-        ::umask(maska);
-        ::chmod(tymczasowy.c_str(), 0666 & ~maska);
-    }
-    if (!kodBledu && std::rename(tymczasowy.c_str(), sciezka.c_str()) != 0) kodBledu = errno;
-    if (kodBledu) {
-        std::remove(tymczasowy.c_str());
+    if (const int kodBledu = ZapiszPlikAtomowo(sciezka, tekst))
         return porazka(sciezka + ": " + std::strerror(kodBledu));
-    }
     return true;
 }
 

@@ -562,23 +562,16 @@ ZakresPracyGrupy ZakresPracy(const TOperacja& op, const TGrupa& g) {
     const bool isMain = &g == main;
     ZakresPracyGrupy z;
     z.tjMin = z.tpzMin = kMaxInt;
+    // A resource's own time, or the main group's range for a negative one outside it.
+    auto wlacz = [isMain](int64_t& lo, int64_t& hi, int32_t v, int64_t mainLo, int64_t mainHi) {
+        lo = std::min<int64_t>(lo, isMain || v >= 0 ? v : mainLo);
+        hi = std::max<int64_t>(hi, isMain || v >= 0 ? v : mainHi);
+    };
     for (const auto& r : ItemsOf(g.Zasoby)) {
         if (!r) continue;
         z.any = true;
-        if (isMain || r->Czas >= 0) {
-            z.tjMin = std::min<int64_t>(z.tjMin, r->Czas);
-            z.tjMax = std::max<int64_t>(z.tjMax, r->Czas);
-        } else {
-            z.tjMin = std::min(z.tjMin, mainTjMin);
-            z.tjMax = std::max(z.tjMax, mainTjMax);
-        }
-        if (isMain || r->CzasTpz >= 0) {
-            z.tpzMin = std::min<int64_t>(z.tpzMin, r->CzasTpz);
-            z.tpzMax = std::max<int64_t>(z.tpzMax, r->CzasTpz);
-        } else {
-            z.tpzMin = std::min(z.tpzMin, mainTpzMin);
-            z.tpzMax = std::max(z.tpzMax, mainTpzMax);
-        }
+        wlacz(z.tjMin, z.tjMax, r->Czas, mainTjMin, mainTjMax);
+        wlacz(z.tpzMin, z.tpzMax, r->CzasTpz, mainTpzMin, mainTpzMax);
     }
     if (!z.any) return ZakresPracyGrupy{};
     // A Min above Max: the engine sets Min resources to work.
